@@ -1,0 +1,63 @@
+// Text boxes: the framed or plain windows most screens are drawn into.
+//
+// Every operation first makes the box's window the current window. Rectangles are absolute
+// screen cells (0-based, inclusive); writing positions are 1-based inside the frame. Colour
+// arguments are colour letters ('N', 'W', 'w', 'R', ...) or colour numbers 0..15; kKeepColour in
+// place of a letter keeps the current colour (or takes the box's frame colour when framing).
+// Texts are code page 437 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "game.h"
+
+namespace temiros {
+
+// In place of a colour letter: keep the current colour, or use the box's frame colour.
+inline constexpr char kKeepColour = 0x1B;
+// A title that begins with kKeepColour draws no title.
+inline constexpr std::string_view kNoTitle = "\x1B";
+
+// Frame kinds of FrameBox and PaintBoxFrame.
+inline constexpr int kNoFrameKind = 0;
+inline constexpr int kSingleFrameKind = 1;
+inline constexpr int kDoubleFrameKind = 2;
+
+// Position checks. A point off columns 1..78 / rows 1..24 marks "Er" at the box's cursor in red
+// on blue with a 25 Hz buzz; a reversed rectangle marks "Err" in blue on red with the buzz.
+bool CheckBoxPoint(Game& g, TextBox& box, int x, int y);
+bool CheckBoxRect(Game& g, TextBox& box, int x1, int y1, int x2, int y2);
+
+// Creation, frame and colours.
+void OpenBox(Game& g, TextBox& box, int x1, int y1, int x2, int y2);
+void FrameBox(Game& g, TextBox& box, char fg, char bg, int frameKind, std::string_view title);
+void ChooseBoxColours(Game& g, TextBox& box, char fg, char bg);
+void PaintBoxFrame(Game& g, TextBox& box, char fg, char bg, int frameKind, std::string_view title);
+
+// Clearing, showing and hiding.
+void ClearBox(Game& g, TextBox& box);
+void ClearBoxTo(Game& g, TextBox& box, char bg);
+void ShowBox(Game& g, TextBox& box, int pause);
+void HideBox(Game& g, TextBox& box, int pause);
+
+// Moving and sliding.
+void MoveBox(Game& g, TextBox& box, int x1, int y1, int x2, int y2, int pause);
+void MoveBoxRows(Game& g, TextBox& box, int y1, int y2, int pause);
+void SlideBox(Game& g, TextBox& box, int fromX, int toX, int width, int fromY, int toY, int height,
+              int pause);
+
+// Characters, bars and texts.
+void RepeatChar(Game& g, TextBox& box, uint8_t ch, int count, int x, int y);
+void WriteUnderline(Game& g, TextBox& box, int count, int x, int y);
+void WriteBar(Game& g, TextBox& box, char bg, int count, int x, int y);
+void WriteBarTail(Game& g, TextBox& box, char bg, int n, int total, int y);
+void RepeatCharColoured(Game& g, TextBox& box, uint8_t ch, int count, char fg, char bg, int x,
+                        int y, int click);
+void WriteText(Game& g, TextBox& box, std::string_view text, int x, int y, char fg, char bg);
+void WriteTextPaced(Game& g, TextBox& box, std::string_view text, char fg, char bg, int x, int y,
+                    int pause);
+void TypeText(Game& g, TextBox& box, int delay, std::string_view text, char fg, char bg, int x,
+              int y);
+
+}  // namespace temiros
