@@ -1,0 +1,219 @@
+// The state of one run of the program: one experiment with one subject.
+//
+// Every variable the game holds lives here for the lifetime of the run, grouped by the part of
+// the program that owns it. Operations are free functions that take the run first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/screen.h"
+
+namespace temiros {
+
+// A text box: a window with the frame colours drawn for it when it was last framed.
+struct TextBox {
+  WindowId window = 0;
+  int16_t frameFg = 0;
+  int16_t frameBg = 0;
+};
+
+inline constexpr int kBoardColumns = 7;
+inline constexpr int kBoardRows = 15;
+inline constexpr int kBoardSlots = 16;  // rows 0..14 and the always-empty sentinel row 15
+inline constexpr int16_t kEmptyCell = 7;
+inline constexpr int kSequenceLength = 1000;
+inline constexpr std::array<int16_t, kBoardColumns> kColumnWeights = {1, 2, 3, 4, 3, 2, 1};
+
+// Keyboard readers and the move key (services/keys).
+struct KeyState {
+  uint16_t biosKey = 0;    // the key word last seen: scan code * 256 + character; 0 none
+  int16_t lastKey = 0;     // normalised character of the last key; 0 for an extended key
+  int16_t lastScan = 0;    // scan code of the last extended key, else 0
+  int16_t lastDigit = -1;  // 0..9 for a digit key, else -1
+  int16_t moveKind = 0;    // 0 none, 1 rotate, 2 left, 3 right, 4 drop
+  uint8_t savedKeyboardFlags = 0;
+};
+
+// Pauses, tones, the blink phase and the clock readings (services/pacing, services/clock).
+struct PacingState {
+  uint8_t soundOn = 1;  // 0 silences every unforced tone and the chime
+  int16_t blinkPhase = 0;
+  int32_t clockNow = 0;  // last clock reading in seconds
+  int16_t secondsElapsed = 0;
+  int16_t minutesElapsed = 0;
+  int16_t secondOfMinute = 0;
+};
+
+// Results of the colour lookups (services/colours).
+struct ColourState {
+  int16_t letterColour = 0;
+  int16_t letterContrast = 0;
+  int16_t cellColour = 0;
+  int16_t cellContrast = 0;
+  int16_t greyColour = 0;
+  int16_t greyContrast = 0;
+};
+
+// The random generator and the colour sequence (services/random, services/colour_sequence).
+struct RandomState {
+  uint32_t next = 1;  // state of the linear congruential generator
+  int16_t seedBase = 100;
+  int16_t seedOffset = 0;
+  std::array<int16_t, 6> colourPermutation{};
+  std::array<int16_t, kSequenceLength> colourSequence{};
+  int16_t sequenceLength = kSequenceLength;
+  int16_t sequenceIndex = 0;
+  int16_t lastRandom = 0;
+  int16_t frameContrast = 0;
+};
+
+// The layout table (services/layout) and the positions the screens compute from it.
+struct Layout {
+  int16_t parkLeft = 0, parkTop = 0, parkRight = 0, parkBottom = 0;
+  int16_t layoutTopY = 0, layoutBottomY = 0, panelTopY = 0;
+  int16_t boardTopY = 0, boardBottomY = 0, labelTopY = 0;
+  int16_t boardWidth = 0, kolPanelWidth = 0;
+  int16_t leftPillarX2 = 0, rightPillarX1 = 0;
+  int16_t barX = 0, barBottomY = 0, barBaseY = 0;
+  int16_t kolTopY = 0;
+  int16_t clockLeft = 0, clockTop = 0, clockMid = 0, clockRight = 0;
+  int16_t scoreLeft = 0;
+  int16_t escLeft = 0, escTop = 0, escRight = 0, escBottom = 0;
+  int16_t lastLeft = 0, lastTop = 0, lastRight = 0, lastBottom = 0;
+  int16_t reserveLeft = 0, reserveTop = 0;
+  int16_t dialogLeft = 0, dialogTop = 0, dialogRight = 0, dialogBottom = 0;
+  int16_t bannerLeft = 0, bannerRight = 0, bannerWidth = 0;
+  int16_t bannerTop = 0, bannerBottom = 0;
+  int16_t titleRowCount = 0;
+  // Computed by PlaceBoardLayout and the screens.
+  int16_t boardLeftX = 0, boardRightX = 0;
+  int16_t kolPanelX1 = 0, kolPanelX2 = 0;
+  int16_t messageTop = 0;  // current top row of messageBox
+  int16_t bannerRow = 0;   // current screen row of the curtain's hem
+};
+
+// The course of the game and of the current turn (frame/).
+struct FlowState {
+  uint8_t showBanners = 1;  // the banner curtain boxes exist and are shown
+  int16_t gameState = 0;    // 0 no timed play, 1 timed game, 2 time used up
+  int16_t gameMinutes = 0;
+  int16_t gameSeconds = 0;     // elapsed seconds at which the time of game is over
+  int16_t turnPhase = 1;       // 1 piece not moved yet, 2 a move key accepted
+  int16_t turnOutcome = 0;     // 0 settled, 1 landed, 2 removed, 3 chain step, 4 landed, no line
+  int16_t turnState = 0;       // 0 before the first landing, 1 after one, 2 no empty column left
+  int16_t columnsStarted = 0;  // turns started, shown in the KOL box
+  int16_t chainStep = 0;
+  int16_t stepPoints = 0;     // points per cell and line in the current removal pass
+  int16_t entryWeight = 0;    // weight of the empty columns at the turn start
+  int16_t landingWeight = 0;  // ... and right after the landing
+  int16_t firstOverflow = 0;  // the wipe animation is still to be shown
+};
+
+// The board and the result of the last line scan (field/board, field/lines).
+struct BoardState {
+  // board[column][row]: colour numbers, kEmptyCell empty; row 15 is the sentinel.
+  std::array<std::array<int16_t, kBoardSlots>, kBoardColumns> board{};
+  // lineMarks[plane][column][row]: plane 0 any line, 1..4 by direction, 5 the point counter.
+  std::array<std::array<std::array<int16_t, kBoardRows>, kBoardColumns>, 6> lineMarks{};
+  std::array<int16_t, kBoardColumns> columnEmpty{};
+};
+
+// The piece in play, the next one and the reserve (field/piece, field/reserve, field/turn_start).
+struct PieceState {
+  std::array<uint8_t, 3> pieceCodes{};  // colour codes 1..6, bottom cell first
+  int16_t pieceColumn = 3;
+  int16_t pieceRow = 12;
+  int16_t landingRow = 11;
+  std::array<uint8_t, 3> nextCodes{};
+  std::array<uint8_t, 3> reserveCodes{};
+  int16_t reserveState = 0;  // 0 empty, 1 holds a piece, 2 recalled for the last blow
+};
+
+// Points and score (setup/game_panels, panels/final_score).
+struct PointsState {
+  int16_t turnPoints = 0;
+  int16_t removalPoints = 0;
+  int16_t minutePoints = 0;
+  int16_t score = 0;
+  int16_t scoreAtTimeOver = 0;
+  int16_t lastBlowPoints = 0;
+  int16_t barTopY = 0;  // top row of the chain bar
+};
+
+// The experiment's requisites and its results (setup/requisites_dialog, setup/results_file).
+struct ResultsState {
+  std::string subjectName;  // as typed, code page bytes, at most 9 characters
+  int resultsFile = -1;     // descriptor open for appending, -1 none
+  std::string minuteLog;
+  int16_t lastLoggedMinute = 0;
+  int16_t minuteDrops = 0;
+  int16_t totalDrops = 0;
+  int16_t reserveUses = 0;
+  // A result line that could not be saved, and why; shown after the terminal is given back.
+  std::string unsavedLine;
+  std::string saveError;
+};
+
+// The number writers and the line input (setup/number_fields).
+struct InputState {
+  std::array<uint8_t, 82> lineBuffer{};
+  std::string inputText;
+  int16_t inputValue = 0;
+};
+
+// The big clock (panels/clock).
+struct ClockState {
+  int32_t clockStart = 0;
+  int16_t shownSecond = 0;
+};
+
+// Drawing state of the big digits (panels/panel_ops).
+struct PanelState {
+  uint8_t inkChar = 0;
+  uint8_t paperChar = 0;
+  char digitTextLetter = 0;
+  char digitBackLetter = 0;
+};
+
+// Every window of the program, created once by CreateWindows.
+struct Windows {
+  WindowId screenWindow = 0;
+  TextBox leftPillarBox, stripeBox, rightPillarBox, topBarBox, subBarBox, bottomBarBox;
+  TextBox requisitesBox, spareTextBox2, spareTextBox1;
+  TextBox kolBox, blankBox, barBox, pointsBox, scoreBox;
+  TextBox messageBox, indicatorBox;
+  TextBox bannerEdgeBox, bannerRuleBox, noticeBox, backdropBox;
+  std::array<TextBox, 11> titleRowBoxes;  // boxes 0..6 exist when showBanners is 1
+  WindowId escWindow = 0, lastWindow = 0, bigLeftWindow = 0, bigRightWindow = 0;
+  WindowId clockFrameWindow = 0, spareWindowB = 0, spareWindowA = 0;
+  WindowId boardWindow = 0, cornerWindow = 0, reserveWindow = 0, carrierWindow = 0;
+};
+
+struct Game {
+  explicit Game(Machine& m) : machine(m) { machine.Attach(screen); }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Machine& machine;
+  Screen screen;
+
+  KeyState keys;
+  PacingState pacing;
+  ColourState colours;
+  RandomState random;
+  Layout layout;
+  FlowState flow;
+  BoardState board;
+  PieceState piece;
+  PointsState points;
+  ResultsState results;
+  InputState input;
+  ClockState clock;
+  PanelState panel;
+  Windows windows;
+};
+
+}  // namespace temiros

@@ -1,0 +1,71 @@
+// The machine: the only door between the game and the outside world.
+//
+// Everything the game does with time, keys, sound and the display goes through this interface,
+// so the same game runs on a terminal, in a window, or headless in virtual time for the tests.
+#pragma once
+
+#include <cstdint>
+
+namespace temiros {
+
+class Screen;
+
+// Key words as the PC keyboard gives them: scan code * 256 + character, character 0 for an
+// extended key (cursor keys, Insert, function keys ...).
+using KeyWord = uint16_t;
+
+// Bits of the keyboard toggle byte.
+inline constexpr uint8_t kRightShift = 0x01;
+inline constexpr uint8_t kLeftShift = 0x02;
+inline constexpr uint8_t kCtrl = 0x04;
+inline constexpr uint8_t kAlt = 0x08;
+inline constexpr uint8_t kScrollLock = 0x10;
+inline constexpr uint8_t kNumLock = 0x20;
+inline constexpr uint8_t kCapsLock = 0x40;
+inline constexpr uint8_t kInsert = 0x80;
+
+struct TimeOfDay {
+  int seconds = 0;     // seconds since midnight
+  int hundredths = 0;  // 0..99
+};
+
+class Machine {
+ public:
+  virtual ~Machine() = default;
+
+  // The screen whose composed cells are presented whenever the program waits. The machine
+  // only reads it.
+  virtual void Attach(const Screen& screen) = 0;
+
+  // Keyboard. PeekKey gives the key word waiting (it stays in the buffer) or 0 when there is
+  // none; an empty peek yields the processor for a moment, so polling loops stay cheap.
+  // TakeKey waits for a key and removes it from the buffer.
+  virtual KeyWord PeekKey() = 0;
+  virtual KeyWord TakeKey() = 0;
+  virtual uint8_t KeyboardFlags() = 0;
+  virtual void SetKeyboardFlags(uint8_t flags) = 0;
+
+  // Time. Delay sleeps about one millisecond per unit (nothing for units <= 0).
+  // ClockSeconds reads a monotonic clock in whole seconds; a read that returns the same second
+  // as the read before it yields the processor until the next second, input, or 10 ms.
+  virtual void Delay(int units) = 0;
+  virtual int32_t ClockSeconds() = 0;
+  virtual TimeOfDay TimeOfDayNow() = 0;
+
+  // Tone generator: Sound starts a square wave that lasts until NoSound.
+  virtual void Sound(int hz) = 0;
+  virtual void NoSound() = 0;
+
+  // Display mode: with blinking on, attribute bit 7 blinks the character; off, it selects the
+  // bright background colours 8..15.
+  virtual void SetBlinking(bool on) = 0;
+
+  // A stop was asked for from outside (SIGTERM, SIGHUP). From then on waits return at once and
+  // the keyboard answers with Esc, so the game winds down the way a confirmed Esc would.
+  virtual bool StopRequested() const = 0;
+};
+
+// The key word every machine delivers once a stop has been requested.
+inline constexpr KeyWord kEscKey = 0x011B;
+
+}  // namespace temiros

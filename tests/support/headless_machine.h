@@ -1,0 +1,112 @@
+// A machine for the tests: virtual time, scripted keys, a tone log and every presented screen.
+//
+// Time advances only by Delay, by empty key polls and by clock reads that see the same second
+// as the read before them (up to 10 ms, the next whole second or the next scripted key), so the
+// game's polling loops end and a nine-minute game runs in well under a second. A wait for a key
+// that no script gives throws HeadlessStall instead of hanging.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/screen.h"
+
+namespace temiros {
+
+struct HeadlessStall : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One tone: frequency, virtual start and length in ms (length -1 while it still sounds).
+struct Tone {
+  int hz = 0;
+  int64_t startMs = 0;
+  int64_t lengthMs = -1;
+};
+
+class HeadlessMachine : public Machine {
+ public:
+  HeadlessMachine();
+
+  // Keys. A key word, optionally not before a virtual time (ms); keys come in script order.
+  void Key(KeyWord key, int64_t notBeforeMs = 0);
+  // Typed text: each byte as a key word with scan code 0, except Enter (0x1C0D), Esc (0x011B)
+  // and Backspace (0x0E08).
+  void Type(const std::string& bytes, int64_t notBeforeMs = 0);
+  // A bot: called whenever the game waits for a key and the script is empty; returns the key
+  // to give, or nothing to let virtual time run on (at most maxIdleMs before a stall).
+  void SetBot(std::function<std::optional<KeyWord>(HeadlessMachine&)> bot);
+  size_t KeysLeft() const { return script_.size(); }
+
+  // Time.
+  int64_t NowMs() const { return nowMs_; }
+  void AdvanceMs(int64_t ms);
+  // The monotonic clock's second at virtual time 0, and the time of day at virtual time 0.
+  void SetClockBase(int32_t seconds) { clockBase_ = seconds; }
+  void SetTimeOfDayBase(int seconds, int hundredths);
+  // A wait for a key longer than this (virtual ms) with nothing scripted is a stall.
+  void SetMaxIdleMs(int64_t ms) { maxIdleMs_ = ms; }
+
+  // Tones and the display.
+  const std::vector<Tone>& Tones() const { return tones_; }
+  void ClearTones() { tones_.clear(); }
+  bool Blinking() const { return blinking_; }
+  // How many times the screen was presented; the last presented cells.
+  int Presentations() const { return presentations_; }
+  const ScreenCells& Presented() const { return presented_; }
+  // Called with every presented screen (for tests that watch a sequence of screens).
+  void OnPresent(std::function<void(const ScreenCells&, int64_t nowMs)> watcher);
+
+  // Ask for a stop, as SIGTERM would.
+  void RequestStop() { stop_ = true; }
+
+  // Machine.
+  void Attach(const Screen& screen) override { screen_ = &screen; }
+  KeyWord PeekKey() override;
+  KeyWord TakeKey() override;
+  uint8_t KeyboardFlags() override { return flags_; }
+  void SetKeyboardFlags(uint8_t flags) override { flags_ = flags; }
+  void Delay(int units) override;
+  int32_t ClockSeconds() override;
+  TimeOfDay TimeOfDayNow() override;
+  void Sound(int hz) override;
+  void NoSound() override;
+  void SetBlinking(bool on) override { blinking_ = on; }
+  bool StopRequested() const override { return stop_; }
+
+ private:
+  struct Scripted {
+    KeyWord key;
+    int64_t notBeforeMs;
+  };
+  void Present();
+  void Idle();  // one yield of an empty poll: up to 10 ms, the next second or the next key
+  std::optional<KeyWord> Ready();
+
+  const Screen* screen_ = nullptr;
+  std::deque<Scripted> script_;
+  std::function<std::optional<KeyWord>(HeadlessMachine&)> bot_;
+  std::function<void(const ScreenCells&, int64_t)> watcher_;
+  int64_t nowMs_ = 0;
+  int64_t idleSinceMs_ = -1;
+  int64_t maxIdleMs_ = 20 * 60 * 1000;
+  int32_t clockBase_ = 1000;
+  int32_t lastClockRead_ = -1;
+  int todBaseSeconds_ = 12 * 3600;
+  int todBaseHundredths_ = 0;
+  uint8_t flags_ = 0;
+  bool blinking_ = true;
+  bool stop_ = false;
+  std::vector<Tone> tones_;
+  ScreenCells presented_{};
+  uint64_t presentedVersion_ = ~uint64_t{0};
+  int presentations_ = 0;
+};
+
+}  // namespace temiros
