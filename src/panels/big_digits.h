@@ -1,0 +1,53 @@
+// Big digits, eight cells wide and seven high, drawn into a panel from a built-in font.
+//
+// The drawing state (g.panel) gives the characters and colours: inkChar for a filled half-cell,
+// paperChar for an empty one and for the cleared area, digitTextLetter and digitBackLetter for
+// the colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game.h"
+
+namespace temiros {
+
+// Code page 437 shade characters used by the panels.
+inline constexpr uint8_t kLightShade = 0xB0;   // ░
+inline constexpr uint8_t kMediumShade = 0xB1;  // ▒
+inline constexpr uint8_t kDarkShade = 0xB2;    // ▓
+inline constexpr uint8_t kFullBlock = 0xDB;    // █
+
+// A font code stands for two screen cells: 0 paper paper, 1 ink paper, 2 ink ink, 3 paper ink.
+using DigitGlyph = std::array<std::array<uint8_t, 4>, 7>;  // seven rows, top to bottom
+
+// clang-format off
+inline constexpr std::array<DigitGlyph, 10> digitFont = {{
+    {{{0, 2, 2, 0}, {2, 0, 0, 2}, {2, 0, 0, 2}, {2, 0, 0, 2}, {2, 0, 0, 2}, {2, 0, 0, 2}, {0, 2, 2, 0}}},  // 0
+    {{{0, 0, 2, 0}, {0, 2, 0, 2}, {2, 0, 0, 2}, {0, 0, 0, 2}, {0, 0, 0, 2}, {0, 0, 0, 2}, {0, 0, 0, 2}}},  // 1
+    {{{3, 2, 2, 0}, {0, 0, 0, 2}, {0, 0, 0, 2}, {0, 2, 2, 0}, {2, 0, 0, 0}, {2, 0, 0, 0}, {0, 2, 2, 2}}},  // 2
+    {{{3, 2, 2, 0}, {0, 0, 0, 2}, {0, 0, 0, 2}, {0, 2, 2, 0}, {0, 0, 0, 2}, {0, 0, 0, 2}, {2, 2, 2, 0}}},  // 3
+    {{{2, 0, 0, 2}, {2, 0, 0, 2}, {2, 0, 0, 2}, {0, 2, 2, 0}, {0, 0, 0, 2}, {0, 0, 0, 2}, {0, 0, 0, 2}}},  // 4
+    {{{0, 2, 2, 1}, {2, 0, 0, 0}, {2, 0, 0, 0}, {0, 2, 2, 0}, {0, 0, 0, 2}, {0, 0, 0, 2}, {2, 2, 2, 0}}},  // 5
+    {{{0, 2, 2, 1}, {2, 0, 0, 0}, {2, 0, 0, 0}, {0, 2, 2, 0}, {2, 0, 0, 2}, {2, 0, 0, 2}, {0, 2, 2, 0}}},  // 6
+    {{{2, 2, 2, 0}, {0, 0, 0, 2}, {0, 0, 0, 2}, {0, 0, 2, 0}, {0, 2, 0, 0}, {2, 0, 0, 0}, {2, 0, 0, 0}}},  // 7
+    {{{0, 2, 2, 0}, {2, 0, 0, 2}, {2, 0, 0, 2}, {0, 2, 2, 0}, {2, 0, 0, 2}, {2, 0, 0, 2}, {0, 2, 2, 0}}},  // 8
+    {{{0, 2, 2, 0}, {2, 0, 0, 2}, {2, 0, 0, 2}, {0, 2, 2, 0}, {0, 0, 0, 2}, {0, 0, 0, 2}, {3, 2, 2, 0}}},  // 9
+}};
+// clang-format on
+
+// Number formats of DrawBigNumber: "%d", "%02d", "%03d", "%04d".
+inline constexpr int kFormatPlain = 1;
+inline constexpr int kFormatTwoDigits = 2;
+inline constexpr int kFormatThreeDigits = 3;
+inline constexpr int kFormatFourDigits = 4;
+
+// Fills the area of n digits (10n + 2 columns by 9 rows, corners left out) with paperChar.
+void ClearDigitArea(Game& g, WindowId panel, int n, int pause);
+// Draws one digit at position p (left column 10p + 3, rows 2..8). A digit without a glyph
+// writes "ERR" where it would start and returns without the pause.
+void DrawBigDigit(Game& g, WindowId panel, int digit, int position, int pause);
+// Formats value by format (1..4) and draws its characters from position 0 on.
+void DrawBigNumber(Game& g, WindowId panel, int value, int format, int pause);
+
+}  // namespace temiros
