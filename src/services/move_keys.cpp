@@ -1,5 +1,5 @@
 // The move keys: three pads of left / rotate / right columns and the drop keys.
-#include <span>
+#include <string_view>
 
 #include "services/keys.h"
 #include "services/pacing.h"
@@ -7,91 +7,48 @@
 namespace temiros {
 namespace {
 
-enum MoveKind : int16_t { kRotate = 1, kLeft = 2, kRight = 3, kDrop = 4 };
-
-struct MoveKey {
-  int16_t key;  // normalised character, or scan code in the extended table
-  int16_t kind;
+// One row per move: the normalised characters, the code page 866 capitals on the same keys of
+// the Russian layout, and the scan codes of the extended keys.
+struct MoveRow {
+  int16_t moveKind;  // 1 rotate, 2 left, 3 right, 4 drop
+  std::string_view characters;
+  std::string_view cyrillic;
+  std::string_view scanCodes;
 };
 
-// Characters after NormaliseKey. The Cyrillic capitals (code page 866) lie on the same keys as
-// the Latin letters of their row in the Russian layout.
-constexpr MoveKey kCharacterMoves[] = {
-    // rotate: 2 5 8 K O S W X; EL (K), TSE (W), CHE (X), SHCHA (O), YERU (S)
-    {'2', kRotate},
-    {'5', kRotate},
-    {'8', kRotate},
-    {'K', kRotate},
-    {'O', kRotate},
-    {'S', kRotate},
-    {'W', kRotate},
-    {'X', kRotate},
-    {0x8B, kRotate},
-    {0x96, kRotate},
-    {0x97, kRotate},
-    {0x99, kRotate},
-    {0x9B, kRotate},
-    // left: 1 4 7 A I J Q Z; SHORT I (Q), O (J), EF (A), SHA (I), YA (Z)
-    {'1', kLeft},
-    {'4', kLeft},
-    {'7', kLeft},
-    {'A', kLeft},
-    {'I', kLeft},
-    {'J', kLeft},
-    {'Q', kLeft},
-    {'Z', kLeft},
-    {0x89, kLeft},
-    {0x8E, kLeft},
-    {0x94, kLeft},
-    {0x98, kLeft},
-    {0x9F, kLeft},
-    // right: 3 6 9 C D E L P; VE (D), DE (L), ZE (P), ES (C), U (E)
-    {'3', kRight},
-    {'6', kRight},
-    {'9', kRight},
-    {'C', kRight},
-    {'D', kRight},
-    {'E', kRight},
-    {'L', kRight},
-    {'P', kRight},
-    {0x82, kRight},
-    {0x84, kRight},
-    {0x87, kRight},
-    {0x91, kRight},
-    {0x93, kRight},
-    // drop: 0 and the blank
-    {'0', kDrop},
-    {' ', kDrop},
+constexpr MoveRow kMoveKeys[] = {
+    // EL (K), TSE (W), CHE (X), SHCHA (O), YERU (S); Up, Down
+    {1, "258KOSWX", "\x8B\x96\x97\x99\x9B", "\x48\x50"},
+    // SHORT I (Q), O (J), EF (A), SHA (I), YA (Z); Left
+    {2, "147AIJQZ", "\x89\x8E\x94\x98\x9F", "\x4B"},
+    // VE (D), DE (L), ZE (P), ES (C), U (E); Right
+    {3, "369CDELP", "\x82\x84\x87\x91\x93", "\x4D"},
+    // Insert
+    {4, "0 ", "", "\x52"},
 };
 
-// Extended keys by scan code: the cursor keys and Insert.
-constexpr MoveKey kExtendedMoves[] = {
-    {0x48, kRotate},  // Up
-    {0x50, kRotate},  // Down
-    {0x4B, kLeft},    // Left
-    {0x4D, kRight},   // Right
-    {0x52, kDrop},    // Insert
-};
-
-int16_t Lookup(std::span<const MoveKey> table, int16_t key) {
-  for (const MoveKey& entry : table) {
-    if (entry.key == key) return entry.kind;
+bool Holds(std::string_view keys, int16_t key) {
+  for (const char k : keys) {
+    if (static_cast<uint8_t>(k) == key) return true;
   }
-  return 0;
+  return false;
 }
 
 }  // namespace
 
 int16_t ClassifyMoveKey(Game& g) {
-  // The extended-key table is consulted only for keys without a character.
-  const int16_t kind = g.keys.lastKey != 0 ? Lookup(kCharacterMoves, g.keys.lastKey)
-                                           : Lookup(kExtendedMoves, g.keys.lastScan);
-  if (kind == 0) {
-    PlaySound(g, kToneBuzz, 200, 0, true);
-    return 0;
+  for (const MoveRow& row : kMoveKeys) {
+    // The scan codes count only for a key without a character.
+    const bool match = g.keys.lastKey != 0 ? Holds(row.characters, g.keys.lastKey) ||
+                                                 Holds(row.cyrillic, g.keys.lastKey)
+                                           : Holds(row.scanCodes, g.keys.lastScan);
+    if (match) {
+      g.keys.moveKind = row.moveKind;
+      return 1;
+    }
   }
-  g.keys.moveKind = kind;
-  return 1;
+  PlaySound(g, kToneBuzz, 200, 0, true);
+  return 0;
 }
 
 }  // namespace temiros
