@@ -94,6 +94,7 @@ class Screen {
   Window& Get(WindowId w);
   const Window& Get(WindowId w) const;
   Window& Current();
+  void Raise(Window& win);  // to the top of the stack
 
   std::vector<Window*> stack_;  // bottom to top; owned by windows_
   std::vector<std::unique_ptr<Window>> windows_;

@@ -1,0 +1,478 @@
+#include "platform/code_page.h"
+
+#include <array>
+
+namespace temiros {
+namespace {
+
+// What each screen byte shows: code page 437 with the glyphs of the control codes, except the
+// code page 866 letters at 0x80..0xAF and 0xE0..0xF1.
+constexpr std::array<char32_t, 256> kScreenGlyphs = {
+    // 0x00
+    U' ',
+    U'☺',
+    U'☻',
+    U'♥',
+    U'♦',
+    U'♣',
+    U'♠',
+    U'•',
+    U'◘',
+    U'○',
+    U'◙',
+    U'♂',
+    U'♀',
+    U'♪',
+    U'♫',
+    U'☼',
+    // 0x10
+    U'►',
+    U'◄',
+    U'↕',
+    U'‼',
+    U'¶',
+    U'§',
+    U'▬',
+    U'↨',
+    U'↑',
+    U'↓',
+    U'→',
+    U'←',
+    U'∟',
+    U'↔',
+    U'▲',
+    U'▼',
+    // 0x20
+    U' ',
+    U'!',
+    U'"',
+    U'#',
+    U'$',
+    U'%',
+    U'&',
+    U'\'',
+    U'(',
+    U')',
+    U'*',
+    U'+',
+    U',',
+    U'-',
+    U'.',
+    U'/',
+    // 0x30
+    U'0',
+    U'1',
+    U'2',
+    U'3',
+    U'4',
+    U'5',
+    U'6',
+    U'7',
+    U'8',
+    U'9',
+    U':',
+    U';',
+    U'<',
+    U'=',
+    U'>',
+    U'?',
+    // 0x40
+    U'@',
+    U'A',
+    U'B',
+    U'C',
+    U'D',
+    U'E',
+    U'F',
+    U'G',
+    U'H',
+    U'I',
+    U'J',
+    U'K',
+    U'L',
+    U'M',
+    U'N',
+    U'O',
+    // 0x50
+    U'P',
+    U'Q',
+    U'R',
+    U'S',
+    U'T',
+    U'U',
+    U'V',
+    U'W',
+    U'X',
+    U'Y',
+    U'Z',
+    U'[',
+    U'\\',
+    U']',
+    U'^',
+    U'_',
+    // 0x60
+    U'`',
+    U'a',
+    U'b',
+    U'c',
+    U'd',
+    U'e',
+    U'f',
+    U'g',
+    U'h',
+    U'i',
+    U'j',
+    U'k',
+    U'l',
+    U'm',
+    U'n',
+    U'o',
+    // 0x70
+    U'p',
+    U'q',
+    U'r',
+    U's',
+    U't',
+    U'u',
+    U'v',
+    U'w',
+    U'x',
+    U'y',
+    U'z',
+    U'{',
+    U'|',
+    U'}',
+    U'~',
+    U'⌂',
+    // 0x80
+    U'А',
+    U'Б',
+    U'В',
+    U'Г',
+    U'Д',
+    U'Е',
+    U'Ж',
+    U'З',
+    U'И',
+    U'Й',
+    U'К',
+    U'Л',
+    U'М',
+    U'Н',
+    U'О',
+    U'П',
+    // 0x90
+    U'Р',
+    U'С',
+    U'Т',
+    U'У',
+    U'Ф',
+    U'Х',
+    U'Ц',
+    U'Ч',
+    U'Ш',
+    U'Щ',
+    U'Ъ',
+    U'Ы',
+    U'Ь',
+    U'Э',
+    U'Ю',
+    U'Я',
+    // 0xA0
+    U'а',
+    U'б',
+    U'в',
+    U'г',
+    U'д',
+    U'е',
+    U'ж',
+    U'з',
+    U'и',
+    U'й',
+    U'к',
+    U'л',
+    U'м',
+    U'н',
+    U'о',
+    U'п',
+    // 0xB0
+    U'░',
+    U'▒',
+    U'▓',
+    U'│',
+    U'┤',
+    U'╡',
+    U'╢',
+    U'╖',
+    U'╕',
+    U'╣',
+    U'║',
+    U'╗',
+    U'╝',
+    U'╜',
+    U'╛',
+    U'┐',
+    // 0xC0
+    U'└',
+    U'┴',
+    U'┬',
+    U'├',
+    U'─',
+    U'┼',
+    U'╞',
+    U'╟',
+    U'╚',
+    U'╔',
+    U'╩',
+    U'╦',
+    U'╠',
+    U'═',
+    U'╬',
+    U'╧',
+    // 0xD0
+    U'╨',
+    U'╤',
+    U'╥',
+    U'╙',
+    U'╘',
+    U'╒',
+    U'╓',
+    U'╫',
+    U'╪',
+    U'┘',
+    U'┌',
+    U'█',
+    U'▄',
+    U'▌',
+    U'▐',
+    U'▀',
+    // 0xE0
+    U'р',
+    U'с',
+    U'т',
+    U'у',
+    U'ф',
+    U'х',
+    U'ц',
+    U'ч',
+    U'ш',
+    U'щ',
+    U'ъ',
+    U'ы',
+    U'ь',
+    U'э',
+    U'ю',
+    U'я',
+    // 0xF0
+    U'Ё',
+    U'ё',
+    U'≥',
+    U'≤',
+    U'⌠',
+    U'⌡',
+    U'÷',
+    U'≈',
+    U'°',
+    U'∙',
+    U'·',
+    U'√',
+    U'ⁿ',
+    U'²',
+    U'■',
+    U'\u00A0',
+};
+
+// Code page 866, upper half: the characters of the bytes 0x80..0xFF in text typed by the
+// subject. The lower half is ASCII.
+constexpr std::array<char32_t, 128> kCp866Upper = {
+    // 0x80
+    U'А',
+    U'Б',
+    U'В',
+    U'Г',
+    U'Д',
+    U'Е',
+    U'Ж',
+    U'З',
+    U'И',
+    U'Й',
+    U'К',
+    U'Л',
+    U'М',
+    U'Н',
+    U'О',
+    U'П',
+    // 0x90
+    U'Р',
+    U'С',
+    U'Т',
+    U'У',
+    U'Ф',
+    U'Х',
+    U'Ц',
+    U'Ч',
+    U'Ш',
+    U'Щ',
+    U'Ъ',
+    U'Ы',
+    U'Ь',
+    U'Э',
+    U'Ю',
+    U'Я',
+    // 0xA0
+    U'а',
+    U'б',
+    U'в',
+    U'г',
+    U'д',
+    U'е',
+    U'ж',
+    U'з',
+    U'и',
+    U'й',
+    U'к',
+    U'л',
+    U'м',
+    U'н',
+    U'о',
+    U'п',
+    // 0xB0
+    U'░',
+    U'▒',
+    U'▓',
+    U'│',
+    U'┤',
+    U'╡',
+    U'╢',
+    U'╖',
+    U'╕',
+    U'╣',
+    U'║',
+    U'╗',
+    U'╝',
+    U'╜',
+    U'╛',
+    U'┐',
+    // 0xC0
+    U'└',
+    U'┴',
+    U'┬',
+    U'├',
+    U'─',
+    U'┼',
+    U'╞',
+    U'╟',
+    U'╚',
+    U'╔',
+    U'╩',
+    U'╦',
+    U'╠',
+    U'═',
+    U'╬',
+    U'╧',
+    // 0xD0
+    U'╨',
+    U'╤',
+    U'╥',
+    U'╙',
+    U'╘',
+    U'╒',
+    U'╓',
+    U'╫',
+    U'╪',
+    U'┘',
+    U'┌',
+    U'█',
+    U'▄',
+    U'▌',
+    U'▐',
+    U'▀',
+    // 0xE0
+    U'р',
+    U'с',
+    U'т',
+    U'у',
+    U'ф',
+    U'х',
+    U'ц',
+    U'ч',
+    U'ш',
+    U'щ',
+    U'ъ',
+    U'ы',
+    U'ь',
+    U'э',
+    U'ю',
+    U'я',
+    // 0xF0
+    U'Ё',
+    U'ё',
+    U'Є',
+    U'є',
+    U'Ї',
+    U'ї',
+    U'Ў',
+    U'ў',
+    U'°',
+    U'∙',
+    U'·',
+    U'√',
+    U'№',
+    U'¤',
+    U'■',
+    U'\u00A0',
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+char32_t GlyphOf(uint8_t byte) { return kScreenGlyphs[byte]; }
+
+std::optional<uint8_t> ByteOfTyped(char32_t typed) {
+  if (typed < 0x80) return static_cast<uint8_t>(typed);
+  // Byte 0 shows as a blank too, but a typed blank is ASCII and answered above.
+  for (int b = 0x80; b < 0x100; ++b) {
+    if (kScreenGlyphs[b] == typed) return static_cast<uint8_t>(b);
+  }
+  for (int b = 0x01; b < 0x20; ++b) {
+    if (kScreenGlyphs[b] == typed) return static_cast<uint8_t>(b);
+  }
+  if (typed == kScreenGlyphs[0x7F]) return uint8_t{0x7F};
+  return std::nullopt;
+}
+
+std::string Cp866ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    AppendUtf8(out, b < 0x80 ? char32_t{b} : kCp866Upper[b - 0x80]);
+  }
+  return out;
+}
+
+std::string GlyphsToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (char c : bytes) AppendUtf8(out, GlyphOf(static_cast<uint8_t>(c)));
+  return out;
+}
+
+}  // namespace temiros
