@@ -1,0 +1,68 @@
+#include "panels/final_score.h"
+
+#include "panels/big_digits.h"
+#include "panels/panel_ops.h"
+#include "services/keys.h"
+#include "services/pacing.h"
+
+namespace temiros {
+
+void ShowFinalScore(Game& g) {
+  const Layout& l = g.layout;
+  Windows& w = g.windows;
+  // The left digit panel widens over the place of the seconds to hold four digits.
+  MovePanel(g, w.bigLeftWindow, l.scoreLeft, l.clockTop, l.clockRight, l.clockTop + 8, 0);
+  g.panel.digitBackLetter = 'N';
+  g.panel.paperChar = ' ';
+  ClearDigitArea(g, w.bigLeftWindow, 4, 0);
+  struct Flash {
+    uint8_t ink;
+    char text;
+  };
+  static constexpr Flash kFlashes[] = {
+      {kLightShade, 'w'}, {kLightShade, 'W'}, {kFullBlock, 'w'}, {kFullBlock, 'W'}};
+  for (const Flash& flash : kFlashes) {
+    g.panel.inkChar = flash.ink;
+    g.panel.digitTextLetter = flash.text;
+    DrawBigNumber(g, w.bigLeftWindow, g.points.score, kFormatFourDigits, 200);
+  }
+  FramePanel(g, w.clockFrameWindow, kSingleFramePanel, 'W', 'N', "   S C O R E   ",
+             kTitleTopCentre);
+}
+
+void AddLastBlowPoints(Game& g, int16_t points) {
+  // During the timed game the score panels count the score; only the last blow counts here.
+  if (g.flow.gameState != 0) return;
+  g.points.lastBlowPoints = static_cast<int16_t>(g.points.lastBlowPoints + points);
+  for (int i = 0; i < points; ++i) {
+    g.points.score = static_cast<int16_t>(g.points.score + 1);
+    DrawBigNumber(g, g.windows.bigLeftWindow, g.points.score, kFormatFourDigits, 0);
+    PlaySound(g, kToneBeep, 2, 10);
+  }
+}
+
+int16_t ConfirmExit(Game& g) {
+  const Layout& l = g.layout;
+  const WindowId box = g.windows.escWindow;
+  MovePanel(g, box, l.escLeft, l.escTop, l.escRight, l.escBottom, 0);
+  ShowMessagePanel(g, box, " Esc ", 0);
+  for (;;) {
+    if (KeyHitFlush(g) == 0) {
+      BlinkPanelFrame(g, box, 500);
+      continue;
+    }
+    if (g.keys.lastKey == 27) {
+      AlarmPanelFrame(g, box, 0);
+      SetPanelColours(g, box, 'W', 'N');
+      g.screen.GotoXY(2, 2);
+      g.screen.PutText(" KUU ");
+      Pause(g, 500);
+      return 1;
+    }
+    // Any other key lets the game go on; the key itself is used up here.
+    HidePanel(g, box, 0);
+    return 0;
+  }
+}
+
+}  // namespace temiros
