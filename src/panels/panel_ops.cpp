@@ -49,7 +49,7 @@ void FramePanel(Game& g, WindowId panel, int kind, char fg, char bg, std::string
     g.screen.SetFrame(panel, kind == kDoubleFramePanel ? kDoubleFrame : kSingleFrame, foreground,
                       background);
   }
-  if (!title.empty() && title.front() == kNoTitle) return;
+  if (!title.empty() && title.front() == kKeepTitle) return;
   switch (place) {
     case kTitleTopCentre:
       g.screen.SetTitle(panel, title, 2);
@@ -83,7 +83,7 @@ void ShowMessagePanel(Game& g, WindowId panel, std::string_view title, int pause
   g.screen.SetBackColor(kLightGrey);
   g.screen.ClearWindow();
   g.screen.SetFrame(panel, kSingleFrame, kLightGrey, kBlack);
-  const bool none = !title.empty() && title.front() == kNoTitle;
+  const bool none = !title.empty() && title.front() == kKeepTitle;
   g.screen.SetTitle(panel, none ? std::string_view() : title, 2);
   Pause(g, pause);
 }

@@ -21,7 +21,7 @@ inline constexpr int kTitleTopRight = 1;
 inline constexpr int kTitleBottomRight = 2;
 
 // A title that starts with this character means "no title" (FramePanel keeps the old one).
-inline constexpr char kNoTitle = 27;
+inline constexpr char kKeepTitle = 27;
 
 // Opens the panel's window black on black, cleared, cursor off, wrap off; stores it in panel.
 void OpenPanel(Game& g, WindowId& panel, int x1, int y1, int x2, int y2);

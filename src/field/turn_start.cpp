@@ -1,0 +1,135 @@
+#include "field/turn_start.h"
+
+#include "field/board.h"
+#include "field/play_windows.h"
+#include "services/pacing.h"
+#include "setup/decorations.h"
+#include "setup/number_fields.h"
+#include "setup/text_boxes.h"
+
+namespace temiros {
+namespace {
+
+constexpr int kEntryColumn = 3;
+constexpr int kEntryRow = 12;
+
+int16_t NextSequencePosition(const RandomState& r, int position) {
+  position += 1;
+  if (position >= r.sequenceLength || position < 0) position = 0;
+  return static_cast<int16_t>(position);
+}
+
+void MoveMessageBox(Game& g, int pause) {
+  const Layout& l = g.layout;
+  MoveBox(g, g.windows.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2,
+          pause);
+}
+
+void DrawBoardRow(Game& g, int row, int colour, uint8_t glyph) {
+  for (int column = 0; column < kBoardColumns; ++column) {
+    DrawCell(g, g.windows.boardWindow, column, row, colour, glyph, glyph);
+  }
+}
+
+// The message box rises one row above its home and the message is typed.
+void Comfort(Game& g, std::string_view message) {
+  g.layout.messageTop -= 1;
+  MoveMessageBox(g, 300);
+  AnnounceMessage(g, message);
+}
+
+}  // namespace
+
+void PrepareBoard(Game& g) {
+  const Layout& l = g.layout;
+  Windows& w = g.windows;
+  PlaceWindow(g, w.boardWindow, l.boardLeftX, l.boardTopY, l.boardRightX, l.boardBottomY, 0);
+  PaintWindow(g, w.boardWindow, 'w');
+  PaintWindow(g, w.cornerWindow, 'w');
+  ClearBoard(g, w.boardWindow);
+}
+
+void TakeNextPiece(Game& g) {
+  RandomState& r = g.random;
+  PieceState& p = g.piece;
+  for (uint8_t& code : p.pieceCodes) {
+    code = static_cast<uint8_t>(r.colourSequence[r.sequenceIndex]);
+    r.sequenceIndex = NextSequencePosition(r, r.sequenceIndex);
+  }
+  // The preview reads the next piece's codes without moving the sequence.
+  int position = r.sequenceIndex;
+  for (uint8_t& code : p.nextCodes) {
+    code = static_cast<uint8_t>(r.colourSequence[position]);
+    position = NextSequencePosition(r, position);
+  }
+}
+
+int16_t PrepareTurn(Game& g) {
+  FlowState& f = g.flow;
+  auto& board = g.board.board;
+  if (f.gameState == 0 && g.piece.reserveState == 0) return 1;
+  for (auto& column : board) column[kBoardRows] = kEmptyCell;
+  if (f.gameState == 0) return 1;
+
+  for (int row = 0; row < kBoardRows; ++row) {
+    for (int column = 0; column < kBoardColumns; ++column) {
+      DrawCell(g, g.windows.boardWindow, column, row, board[column][row], 0xDB, 0xDB);
+    }
+  }
+  TakeNextPiece(g);
+  if (board[kEntryColumn][kEntryRow] == kEmptyCell) return 1;
+
+  // The board has overflowed: comfort the subject, wipe the board and start the score again.
+  f.gameState = 2;
+  Comfort(g, "  DON'T WORRY ");
+  WipeBoard(g, 7);
+  Comfort(g, "   BE HAPPY   ");
+  Pause(g, 1000);
+  WriteUnderline(g, g.windows.stripeBox, 22, 3, 1);
+  g.points.score = 0;
+  WriteNumberCentred(g, g.windows.scoreBox, 0, 11, 1);
+  ClearBoard(g, g.windows.boardWindow);
+  PlayChime(g, 0);
+  f.gameState = 1;
+  return 0;
+}
+
+void WipeBoard(Game& g, int speed) {
+  if (g.flow.firstOverflow != 1) return;
+  if (speed == 0) speed = 1;
+  Layout& l = g.layout;
+  Windows& w = g.windows;
+  g.flow.firstOverflow = 0;
+  ShowBox(g, w.messageBox, 300 / speed);
+
+  // The message box falls through the board, faster and faster, leaving a white line on each
+  // board row its bottom line passes.
+  int d = 20;
+  while (l.messageTop != l.boardBottomY) {
+    d -= 1;
+    Pause(g, d * (d + 1) / speed);
+    l.messageTop += 1;
+    MoveMessageBox(g, 0);
+    const int bottom = l.messageTop + 2;
+    if (bottom >= l.boardTopY && bottom <= l.boardBottomY) {
+      DrawBoardRow(g, l.boardBottomY - bottom, 15, '_');
+    }
+  }
+  WriteUnderline(g, w.stripeBox, 14, 1, 22);
+  WriteBar(g, w.messageBox, 'N', 14, 1, 1);
+  PlaySound(g, kToneBeep, 5, 100, true);
+
+  // ... and climbs back, slower and slower, wiping the lines away again (all but row 0's).
+  while (l.messageTop != l.layoutTopY) {
+    d += 1;
+    Pause(g, d * d / speed);
+    l.messageTop -= 1;
+    MoveMessageBox(g, 0);
+    const int bottom = l.messageTop + 2;
+    if (bottom >= l.boardTopY && bottom <= l.boardBottomY - 1) {
+      DrawBoardRow(g, l.boardBottomY - bottom, kEmptyCell, 0xDB);
+    }
+  }
+}
+
+}  // namespace temiros

@@ -1,0 +1,111 @@
+#include "frame/end_of_time.h"
+
+#include "field/piece.h"
+#include "field/play_windows.h"
+#include "frame/game_loop.h"
+#include "frame/screens.h"
+#include "frame/texts.h"
+#include "panels/big_digits.h"
+#include "panels/clock.h"
+#include "panels/final_score.h"
+#include "panels/panel_ops.h"
+#include "services/keys.h"
+#include "services/pacing.h"
+#include "setup/decorations.h"
+#include "setup/game_panels.h"
+#include "setup/results_file.h"
+#include "setup/text_boxes.h"
+
+namespace temiros {
+namespace {
+
+// One step of the glide: the play field one column further left, the left pillar crumbling.
+void GlideStep(Game& g) {
+  Layout& l = g.layout;
+  Windows& w = g.windows;
+  l.clockLeft -= 1;
+  PlaceBoardLayout(g, l.clockLeft);
+  if (l.leftPillarX2 > 1) {
+    ErodeLeftPillar(g, l.leftPillarX2);
+  } else {
+    HideBox(g, w.leftPillarBox, 0);
+  }
+  l.leftPillarX2 -= 1;
+  MoveBox(g, w.stripeBox, l.kolPanelX1, l.layoutTopY, l.kolPanelX2, l.layoutBottomY, 0);
+  PlaceWindow(g, w.boardWindow, l.boardLeftX, l.boardTopY, l.boardRightX, l.boardBottomY, 0);
+  MoveBox(g, w.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2, 0);
+  MoveBox(g, w.indicatorBox, l.boardLeftX, l.labelTopY, l.boardRightX, l.labelTopY + 1, 0);
+  MovePanel(g, w.clockFrameWindow, l.boardRightX + 3, l.clockTop - 1, l.clockRight + 2,
+            l.clockTop + 9, 0);
+  Pause(g, 15);
+}
+
+// The KOL and SCORE boxes fly to the bottom; the chain bar and points box follow the score.
+void RehomeBottomPanels(Game& g) {
+  Layout& l = g.layout;
+  Windows& w = g.windows;
+  SlideBox(g, w.kolBox, l.barX, 38, 10, l.kolTopY, 22, 2, 75);
+  MoveBox(g, w.barBox, l.boardLeftX + 2, l.barBaseY, l.boardLeftX + 8, l.barBottomY + 2, 0);
+  MoveBox(g, w.pointsBox, l.boardLeftX + 3, l.barBottomY - 1, l.boardLeftX + 7, l.barBottomY + 2,
+          0);
+  SlideBox(g, w.scoreBox, l.barX, 55, 10, l.barBottomY, 22, 2, 75);
+  l.barX = 55;
+  l.barBottomY = 22;
+  l.barBaseY = static_cast<int16_t>(l.barBottomY - 2);
+  g.points.barTopY = l.barBaseY;
+  MoveBox(g, w.barBox, l.barX + 2, l.barBaseY, l.barX + 8, l.barBottomY + 2, 0);
+  MoveBox(g, w.pointsBox, l.barX + 3, l.barBottomY - 1, l.barX + 7, l.barBottomY + 2, 0);
+}
+
+}  // namespace
+
+void ShowTimeOver(Game& g) {
+  Windows& w = g.windows;
+  Layout& l = g.layout;
+  DrawBigNumber(g, w.bigLeftWindow, 0, kFormatPlain, 0);
+  DrawBigNumber(g, w.bigRightWindow, 0, kFormatTwoDigits, 0);
+  WhitenPiece(g);
+  RepeatCharColoured(g, w.messageBox, 'Q', 2, 'N', 'W', 7, 2, 0);
+  TypeText(g, w.messageBox, 10, " TIME IS OVER ", 'W', 'N', 1, 1);
+
+  // The partial last minute gets its record and the pending points go into the score.
+  g.pacing.minutesElapsed += 1;
+  AppendMinuteRecord(g);
+  SettleTurnPoints(g, g.points.turnPoints);
+  g.points.scoreAtTimeOver = g.points.score;
+  g.points.lastBlowPoints = 0;
+  PlayChime(g, 1500);
+
+  ShowTimeOverClock(g);
+  WriteBar(g, w.messageBox, 'N', 14, 1, 1);
+  FramePanel(g, w.clockFrameWindow, kSingleFramePanel, 'W', 'N', "", kTitleTopCentre);
+  HidePlayWindow(g, w.cornerWindow);
+  while (l.clockLeft > l.scoreLeft) GlideStep(g);
+
+  ShowFinalScore(g);
+  l.messageTop -= 1;
+  MoveBox(g, w.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2, 300);
+  TypeText(g, w.messageBox, 10, "  LAST  BLOW  ", 'W', 'N', 1, 1);
+  Pause(g, 250);
+  ErasePiece(g);
+  RecallReserve(g, 75);
+  HidePanel(g, w.lastWindow, 1000);
+  RehomeBottomPanels(g);
+  Pause(g, 1000);
+}
+
+int16_t ShowFinalScreen(Game& g) {
+  RefreshColumnLabels(g, g.flow.turnState == 2 ? 100 : 0);
+  TypeText(g, g.windows.topBarBox, 10, kClosingLine, 'W', 'N', 1, 1);
+  PlayChime(g, 0);
+  for (;;) {
+    ReadKey(g);
+    int16_t key = g.keys.lastKey;
+    if (key == 27 || key == 'Q' || key == 'X') break;
+  }
+  LowerBanner(g, g.layout.bannerBottom, 1, 1);
+  Pause(g, 500);
+  return 1;
+}
+
+}  // namespace temiros

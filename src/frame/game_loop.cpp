@@ -1,0 +1,173 @@
+#include "frame/game_loop.h"
+
+#include "field/board.h"
+#include "field/piece.h"
+#include "field/removal.h"
+#include "field/turn_start.h"
+#include "panels/clock.h"
+#include "panels/final_score.h"
+#include "panels/panel_ops.h"
+#include "services/keys.h"
+#include "services/pacing.h"
+#include "setup/game_panels.h"
+#include "setup/number_fields.h"
+#include "setup/results_file.h"
+#include "setup/text_boxes.h"
+
+namespace temiros {
+namespace {
+
+constexpr int16_t kEnter = 13;
+constexpr int16_t kEsc = 27;
+
+void TitleLastWindow(Game& g, std::string_view title) {
+  FramePanel(g, g.windows.lastWindow, kSingleFramePanel, 'W', 'N', title, kTitleTopCentre);
+}
+
+// What Enter does while the piece hovers: returns true when the turn ends (the piece went
+// into the empty reserve).
+bool HandleEnter(Game& g) {
+  const Layout& l = g.layout;
+  if (g.piece.reserveState == 2) {  // the last blow: no exchange
+    PlaySound(g, kToneBuzz, 500, 0);
+    return false;
+  }
+  if (g.flow.turnPhase == 1) {
+    MovePanel(g, g.windows.lastWindow, l.lastLeft, l.lastTop + 2, l.lastRight, l.lastBottom, 0);
+    if (SwapWithReserve(g, 50) != 0) return false;
+    ClearPanelTo(g, g.windows.lastWindow, 'w');
+    return true;
+  }
+  TitleLastWindow(g, "SORRY");
+  PlaySound(g, kToneBuzz, 500, 0, true);
+  return false;
+}
+
+// The key loop of a turn. Returns 0 for a confirmed Esc, 1 when the turn is over without a
+// landing (the end of time, the piece into the reserve), 2 when the piece has landed.
+int16_t WaitForMoves(Game& g) {
+  for (;;) {
+    FlushKeys(g);
+    while (KeyHit(g) == 0 && g.flow.gameState == 1) TickClock(g);
+    if (g.flow.gameState == 2) {
+      g.flow.gameState = 0;
+      return 1;
+    }
+    ReadKey(g);
+    if (g.keys.lastKey == kEsc) {
+      if (ConfirmExit(g) != 0) return 0;
+    } else if (g.keys.lastKey == kEnter) {
+      if (HandleEnter(g)) return 1;
+    } else if (ClassifyMoveKey(g) != 0) {
+      AcceptMove(g);
+      if (MovePiece(g, g.windows.boardWindow) == 0) return 2;
+    }
+  }
+}
+
+}  // namespace
+
+int16_t PlayTurn(Game& g) {
+  if (BeginTurn(g) == 0) ResetColumnFlags(g);
+  OpenTurn(g);
+  int16_t moves = WaitForMoves(g);
+  if (moves != 2) return moves;
+  LandPiece(g);
+
+  WindowId board = g.windows.boardWindow;
+  if (FindLines(g, board) == 0) {
+    g.flow.turnOutcome = 4;
+    return 1;
+  }
+  for (;;) {
+    g.flow.turnOutcome = 2;
+    CountLines(g, board);
+    RemoveAndCollapse(g, board);
+    AddLastBlowPoints(g, g.points.removalPoints);
+    if (FindLines(g, board) == 0) return 1;
+    NextChainStep(g);
+  }
+}
+
+int16_t BeginTurn(Game& g) {
+  if (PrepareTurn(g) == 0) return 0;
+  RefreshColumnLabels(g, g.flow.turnState == 2 ? 100 : 0);
+  if (g.flow.columnsStarted == 0) SetBrightBackgrounds(g);
+  if (g.flow.columnsStarted == 1) {
+    // The second turn wipes what the start screen left: the tagline and "    FORWARD   ".
+    WriteUnderline(g, g.windows.stripeBox, 22, 3, 1);
+    RepeatCharColoured(g, g.windows.topBarBox, '_', 78, 'W', 'N', 1, 1, 0);
+  }
+  return 1;
+}
+
+void OpenTurn(Game& g) {
+  g.flow.turnPhase = 1;
+  EnterPiece(g);
+  g.flow.columnsStarted += 1;
+  WriteNumberCentred(g, g.windows.kolBox, g.flow.columnsStarted, 11, 1);
+  TitleLastWindow(g, "Enter");
+  g.keys.moveKind = 0;
+  if (g.pacing.minutesElapsed > g.results.lastLoggedMinute) AppendMinuteRecord(g);
+}
+
+void AcceptMove(Game& g) {
+  g.flow.turnPhase = 2;
+  WriteBar(g, g.windows.messageBox, 'N', 14, 1, 1);
+  TitleLastWindow(g, "");
+  // The points of the previous turn's removals go into the score at this turn's first move.
+  if (g.flow.turnOutcome != 4) {
+    SettleTurnPoints(g, g.points.turnPoints);
+    g.flow.turnOutcome = 0;
+  }
+}
+
+void LandPiece(Game& g) {
+  FlowState& f = g.flow;
+  g.results.minuteDrops += 1;
+  f.turnOutcome = 1;
+  g.points.turnPoints = 0;
+  f.chainStep = 0;
+  f.stepPoints = f.entryWeight;
+  f.turnState = 1;
+  if (g.piece.pieceRow == 0) {
+    DimColumnLabel(g, g.piece.pieceColumn);
+    PlaySound(g, kToneClick, 2, 100);
+    if (f.landingWeight <= 0) {
+      // The last empty column is filled: this landing's passes earn the full bonus.
+      f.turnState = 2;
+      ResetColumnFlags(g);
+    }
+  }
+}
+
+void NextChainStep(Game& g) {
+  FlowState& f = g.flow;
+  const Layout& l = g.layout;
+  f.turnOutcome = 3;
+  f.chainStep += 1;
+  f.stepPoints += f.chainStep;
+  g.points.barTopY = static_cast<int16_t>(l.barBaseY - f.chainStep);
+  MoveBox(g, g.windows.barBox, l.barX + 2, g.points.barTopY, l.barX + 8, l.barBottomY + 2, 0);
+}
+
+void ResetColumnFlags(Game& g) {
+  Pause(g, 150);
+  g.flow.stepPoints = 16;
+  g.board.columnEmpty.fill(1);
+  RefreshColumnLabels(g, 30);
+}
+
+void RefreshColumnLabels(Game& g, int pause) {
+  for (int column = 0; column < kBoardColumns; ++column) {
+    if (g.board.columnEmpty[column] == 0) {
+      DimColumnLabel(g, column);
+    } else {
+      LightColumnLabel(g, column);
+      if (pause != 0) PlaySound(g, kToneClick, 1, pause);
+    }
+    if (pause != 0) Pause(g, pause);
+  }
+}
+
+}  // namespace temiros

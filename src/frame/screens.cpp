@@ -1,0 +1,110 @@
+#include "frame/screens.h"
+
+#include <string_view>
+
+#include "field/board.h"
+#include "field/play_windows.h"
+#include "field/turn_start.h"
+#include "frame/game_loop.h"
+#include "frame/texts.h"
+#include "panels/clock.h"
+#include "panels/panel_ops.h"
+#include "services/pacing.h"
+#include "setup/decorations.h"
+#include "setup/game_panels.h"
+#include "setup/requisites_dialog.h"
+#include "setup/text_boxes.h"
+
+namespace temiros {
+
+void PlaceBoardLayout(Game& g, int x) {
+  Layout& l = g.layout;
+  l.boardLeftX = static_cast<int16_t>(x - (l.boardWidth + 3));
+  l.boardRightX = static_cast<int16_t>(l.boardLeftX + l.boardWidth - 1);
+  l.kolPanelX1 = static_cast<int16_t>(l.boardLeftX - (l.kolPanelWidth - l.boardWidth) / 2);
+  l.kolPanelX2 = static_cast<int16_t>(l.kolPanelX1 + l.kolPanelWidth - 1);
+}
+
+void ShowOpeningScreen(Game& g) {
+  Windows& w = g.windows;
+  for (TextBox* box : {&w.requisitesBox, &w.bottomBarBox, &w.leftPillarBox, &w.rightPillarBox,
+                       &w.topBarBox, &w.subBarBox}) {
+    ShowBox(g, *box, 0);
+  }
+  ShowPanel(g, w.escWindow, 0);
+  ShowPanel(g, w.lastWindow, 0);
+  SetBrightBackgrounds(g);
+  g.layout.bannerRow = static_cast<int16_t>(g.layout.bannerBottom - 1);
+  LowerBanner(g, g.layout.bannerBottom, 0, 0);
+  DrawScreenFrame(g);
+  WriteTextPaced(g, w.rightPillarBox, kCityLabel, 'W', 'w', 1, 22, 0);
+  WriteTextPaced(g, w.leftPillarBox, kInstituteLabel, 'W', 'w', 1, 22, 0);
+}
+
+int16_t EnterRequisites(Game& g) {
+  const Layout& l = g.layout;
+  TextBox& box = g.windows.requisitesBox;
+  MoveBox(g, box, l.dialogLeft - 4, l.dialogTop - 3, l.dialogRight + 4, l.dialogBottom - 1, 0);
+  FrameBox(g, box, 'Y', 'b', kDoubleFrameKind, " REQUISITS of ZURI ");
+  RaiseBanner(g, l.dialogTop - 5, 10, 10);
+  RequisitesDialog(g);
+  g.random.seedOffset = 0;
+  return 1;
+}
+
+void PrepareMainScreen(Game& g) {
+  Windows& w = g.windows;
+  const Layout& l = g.layout;
+  for (TextBox* box : {&w.stripeBox, &w.messageBox, &w.indicatorBox, &w.barBox, &w.pointsBox,
+                       &w.scoreBox, &w.kolBox}) {
+    ShowBox(g, *box, 0);
+  }
+  for (WindowId window : {w.cornerWindow, w.boardWindow, w.reserveWindow, w.carrierWindow}) {
+    ShowPlayWindow(g, window);
+  }
+  ShowBox(g, w.blankBox, 0);
+  for (WindowId panel : {w.clockFrameWindow, w.bigLeftWindow, w.bigRightWindow}) {
+    ShowPanel(g, panel, 0);
+  }
+  LowerBanner(g, l.bannerBottom, 3, 3);
+  HideBox(g, w.requisitesBox, 0);
+  PlaceBoardLayout(g, l.clockLeft - 1);
+  ArrangeClockPanels(g);
+  LayOutGamePanels(g);
+  PrepareBoard(g);
+  WriteTextPaced(g, w.topBarBox, kInstitutionLine, 'W', 'N', 1, 1, 0);
+  WriteTextPaced(g, w.leftPillarBox, "TEMiROS5", 'W', 'w', 1, 22, 0);
+  WriteTextPaced(g, w.rightPillarBox, "14-12-97", 'W', 'w', 1, 22, 0);
+
+  // The labels light up and the points box is set with the quick pauses of the timed game.
+  g.flow.gameState = 1;
+  ResetColumnFlags(g);
+  SettleTurnPoints(g, 0);
+  g.flow.turnState = 0;
+  g.flow.firstOverflow = 1;
+  g.flow.gameState = 0;
+}
+
+void ShowForwardScreen(Game& g) {
+  Windows& w = g.windows;
+  Layout& l = g.layout;
+  RaiseBanner(g, l.bannerTop, 2, 2);
+  Pause(g, 500);
+  RepeatCharColoured(g, w.topBarBox, '_', 78, 'W', 'N', 1, 1, 0);
+  WriteTextPaced(g, w.subBarBox, kInstitutionLine, 'W', 'w', 1, 1, 0);
+  PlaySound(g, kToneBeep, 5, 250);
+  TypeText(g, w.topBarBox, 3, kTagline, 'W', 'N', 1, 1);
+  AnnounceGameTime(g);
+  l.messageTop -= 1;
+  MoveBox(g, w.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2, 300);
+  AnnounceMessage(g, "    FORWARD   ");
+  ClearBoard(g, w.boardWindow);
+  ShowPlayWindow(g, w.boardWindow);
+
+  PointsState& p = g.points;
+  p.score = p.minutePoints = p.scoreAtTimeOver = p.lastBlowPoints = 0;
+  g.flow.columnsStarted = 0;
+  g.results.minuteDrops = g.results.totalDrops = g.results.reserveUses = 0;
+}
+
+}  // namespace temiros

@@ -1,0 +1,48 @@
+// The texts of the program's screens.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace temiros {
+
+// The product name in slanted block letters for the banner curtain: '#' marks a lower half
+// block, drawn black on dark grey.
+inline constexpr std::array<std::string_view, 7> kTitlePicture = {
+    "      ####### ####### #     #  #####  ######   #####   ###### ",
+    "        #    #       ##   ##    #    #     # #     # #        ",
+    "       #    #       # # # #    #    #     # #     # #         ",
+    "      #    ######  #  #  #    #    ######  #     #  #####     ",
+    "     #    #       #     #    #    #   #   #     #       #     ",
+    "    #    #       #     #    #    #    #  #     #       #      ",
+    "   #    ####### #     #  #####  #     #  #####  ######        ",
+};
+
+// A title row as screen bytes.
+inline std::string TitleRow(int i) {
+  std::string row(kTitlePicture[i]);
+  for (char& c : row) {
+    if (c == '#') c = '\xDC';
+  }
+  return row;
+}
+
+inline constexpr std::string_view kNoticeLine =
+    "      TEMIROS   1997  TEMiROS Laboratory of Applied Psychology";
+inline constexpr std::string_view kInstitutionLine =
+    "___TEMiROS_Laboratory_of_Applied_Psychology___Department_of_Mental_Workload___";
+inline constexpr std::string_view kCityLabel = " Zurtal ";
+inline constexpr std::string_view kInstituteLabel = " T.L.A. ";
+inline constexpr std::string_view kTagline =
+    "__\"TEMiROS\"______PLAYING_STIMULATOR_for_COMPLEX_MENTAL_WORK________\"TEMiROS\"_";
+inline constexpr std::string_view kClosingLine =
+    "___________END_of_DIROD_JOB______________________THANKS_!___________________";
+
+static_assert(kNoticeLine.size() == 62);
+static_assert(kInstitutionLine.size() <= 78);
+static_assert(kCityLabel.size() == 8 && kInstituteLabel.size() == 8);
+static_assert(kTagline.size() == 77);
+static_assert(kClosingLine.size() == 76);
+
+}  // namespace temiros
