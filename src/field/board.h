@@ -2,6 +2,7 @@
 // the line finder.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game.h"
@@ -10,6 +11,14 @@ namespace temiros {
 
 inline constexpr int16_t boardColumns = kBoardColumns;
 inline constexpr int16_t boardRows = kBoardRows;
+
+// One step along a line of direction d is kLineSteps[d - 1]: 1 horizontal to the right,
+// 2 vertical upward, 3 diagonal rising to the right, 4 diagonal rising to the left.
+struct BoardStep {
+  int column;
+  int row;
+};
+inline constexpr std::array<BoardStep, 4> kLineSteps = {{{+1, 0}, {0, +1}, {+1, +1}, {-1, +1}}};
 
 // Paints the window light grey and empties every slot of the board, the sentinel row included.
 void ClearBoard(Game& g, WindowId w);

@@ -1,0 +1,65 @@
+// The play windows and the drawing of board cells into them.
+#include "field/play_windows.h"
+
+#include "services/colours.h"
+#include "services/pacing.h"
+
+namespace temiros {
+namespace {
+
+constexpr uint8_t kFullBlock = 0xDB;
+
+}  // namespace
+
+void CreatePlayWindow(Game& g, WindowId& handle, int x1, int y1, int x2, int y2, int noFrame) {
+  const int black = ColourOfLetter(g, 'N', false);
+  handle = g.screen.OpenWindow(x1, y1, x2, y2, black, black);
+  if (noFrame == 0) g.screen.SetFrame(handle, kSingleFrame, black, black);
+  g.screen.ClearWindow();
+  g.screen.CursorOff();
+  g.screen.SetWrap(false);
+}
+
+void DrawCell(Game& g, WindowId w, int column, int row, int colour, uint8_t glyph1,
+              uint8_t glyph2) {
+  if (column < 0 || column > 6 || row < 0 || row > 14) return;
+  // Two characters a cell; window row 15 is the bottom of the board.
+  g.screen.UseWindow(w);
+  g.screen.GotoXY(2 * column + 1, 15 - row);
+  g.screen.SetBackColor(kEmptyCell);
+  g.screen.SetTextColor(colour);
+  g.screen.PutChar(glyph1);
+  g.screen.PutChar(glyph2);
+}
+
+void PaintWindow(Game& g, WindowId w, int8_t letter) {
+  g.screen.UseWindow(w);
+  g.screen.SetBackColor(ColourOfLetter(g, letter, false));
+  g.screen.ClearWindow();
+}
+
+void ShowPlayWindow(Game& g, WindowId w) {
+  g.screen.UseWindow(w);
+  g.screen.ShowWindow(w);
+}
+
+void HidePlayWindow(Game& g, WindowId w) {
+  g.screen.UseWindow(w);
+  g.screen.HideWindow(w);
+}
+
+void PlaceWindow(Game& g, WindowId w, int x1, int y1, int x2, int y2, int pause) {
+  g.screen.UseWindow(w);
+  g.screen.MoveWindow(w, x1, y1, x2, y2);
+  Pause(g, pause);
+}
+
+void DrawReserveCell(Game& g, WindowId w, int8_t code, int x, int y) {
+  g.screen.UseWindow(w);
+  g.screen.SetTextColor(GameColourOf(g, code));
+  g.screen.GotoXY(x, y);
+  g.screen.PutChar(kFullBlock);
+  g.screen.PutChar(kFullBlock);
+}
+
+}  // namespace temiros
