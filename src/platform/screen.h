@@ -50,19 +50,30 @@ class Screen {
   Screen& operator=(const Screen&) = delete;
 
   // Rectangles are absolute, 0-based and inclusive; a corner beyond column 79 or row 24 is
-  // clipped to it. A new window has no frame, wrap on, blank cells in its colours, and comes
-  // up on top as the current window.
+  // clipped to it (one before column or row 0 to 0). A new window has no frame, wrap on, the
+  // cursor on, blank cells in its colours, and comes up on top as the current window. A
+  // reversed rectangle still gives a window: one column or row at its first corner.
+  //
+  // A handle that holds no window (never opened, or closed) makes every operation throw
+  // std::runtime_error, as do the current-window operations when no window is open.
   WindowId OpenWindow(int x1, int y1, int x2, int y2, int foreground, int background);
+  // If w was current, the topmost remaining window (hidden or not) becomes current.
   void CloseWindow(WindowId w);
+  // Ignored on a window smaller than 3 x 3.
   void SetFrame(WindowId w, const FrameChars& frame, int foreground, int background);
-  // Placement 0 none, 1/2/3 top left/centre/right, 4/5/6 bottom left/centre/right.
+  // Placement 0 none, 1/2/3 top left/centre/right, 4/5/6 bottom left/centre/right. The title
+  // is kept and drawn again with every frame; on a window without a frame it shows once framed.
   void SetTitle(WindowId w, std::string_view text, int placement);
   void UseWindow(WindowId w);
   void ShowWindow(WindowId w);
   void HideWindow(WindowId w);
+  // Ignored when the clipped rectangle is reversed, or smaller than 3 x 3 for a framed window.
   void MoveWindow(WindowId w, int x1, int y1, int x2, int y2);
 
-  // These act on the current window. Positions are 1-based inside the frame.
+  // These act on the current window. Positions are 1-based inside the frame; with wrap off,
+  // 0 and size + 1 reach the frame cells of a framed window. Writing the last column leaves the
+  // cursor there; only the next character is dropped (wrap off) or starts the next row, and a
+  // row below the last scrolls the inside up.
   void ClearWindow();
   void GotoXY(int column, int row);
   void SetTextColor(int colour);
@@ -76,13 +87,17 @@ class Screen {
 
   // Line input into the current window. buffer[0] is the most characters to accept; on return
   // buffer[1] holds the count and the text follows from buffer[2], zero-terminated. The buffer
-  // must hold buffer[0] + 3 bytes.
+  // must hold buffer[0] + 3 bytes. The window comes up on top with its cursor shown; the
+  // cursor setting is back as it was on return. A limit of 0, or a stop requested from outside,
+  // ends the input at once with what was typed so far.
   void ReadLine(Machine& machine, uint8_t* buffer);
 
   WindowId CurrentWindow() const;
 
   // What a machine presents.
   ScreenCells Compose() const;
+  // The current window's cursor, if it is on, the window is shown and no window above it
+  // covers that cell.
   CursorPlace Cursor() const;
   // Grows with every change, so a machine presents only when something changed.
   uint64_t Version() const;
