@@ -1,0 +1,14 @@
+// The requisites dialog: the experimenter enters the subject and the time of game.
+#pragma once
+
+#include "game.h"
+
+namespace temiros {
+
+// Runs the dialog in requisitesBox until the experimenter confirms. On return
+// g.results.subjectName and g.flow.gameMinutes (2..9) are set and the subject's results file is
+// open for appending. A stop asked for from outside ends the dialog early, possibly with neither
+// set; the caller checks the machine's StopRequested.
+void RequisitesDialog(Game& g);
+
+}  // namespace temiros
