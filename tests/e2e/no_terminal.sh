@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Without a terminal the machine says so on stderr and the program exits with status 1; the
+# program's own arguments are --help and --version only.
+source "$(dirname "$0")/tmux_helpers.bash"
+: "${PROBE:?set PROBE to the terminal_probe binary}"
+
+# run_no_terminal BINARY: exit status, then stderr.
+expect_no_terminal() {
+  local binary="$1" status=0
+  "${binary}" < /dev/null > "${E2E_DIR}/out" 2> "${E2E_DIR}/err" || status=$?
+  e2e_check "$(basename "${binary}"): exit status 1 without a terminal" test "${status}" = 1
+  e2e_check "$(basename "${binary}"): says so on stderr" grep -q "no terminal" "${E2E_DIR}/err"
+  e2e_check "$(basename "${binary}"): nothing on stdout" test ! -s "${E2E_DIR}/out"
+}
+
+expect_no_terminal "${PROBE}"
+
+if [[ -n "${TEMIROS:-}" ]]; then
+  expect_no_terminal "${TEMIROS}"
+  status=0
+  "${TEMIROS}" --help > "${E2E_DIR}/out" 2>&1 || status=$?
+  e2e_check "--help exits 0" test "${status}" = 0
+  e2e_check "--help prints the usage" grep -q "usage: temiros" "${E2E_DIR}/out"
+  status=0
+  "${TEMIROS}" --version > "${E2E_DIR}/out" 2>&1 || status=$?
+  e2e_check "--version exits 0" test "${status}" = 0
+  e2e_check "--version prints the version" grep -qE "^temiros [0-9]+\.[0-9]+" "${E2E_DIR}/out"
+  status=0
+  "${TEMIROS}" --colour > "${E2E_DIR}/out" 2> "${E2E_DIR}/err" || status=$?
+  e2e_check "another argument exits 2" test "${status}" = 2
+  e2e_check "with the usage on stderr" grep -q "usage: temiros" "${E2E_DIR}/err"
+fi
+
+# A terminal ncurses has no description for.
+e2e_start 80 25
+e2e_type "cd ${E2E_DIR}; TERM=no-such-terminal ${PROBE} 2> err; echo \$? > status"
+e2e_keys Enter
+e2e_wait_file "${E2E_DIR}/status" 10
+e2e_check "unknown terminal type: exit status 1" test "$(cat "${E2E_DIR}/status")" = 1
+e2e_check "unknown terminal type: says so" grep -q "unknown to ncurses" "${E2E_DIR}/err"
+e2e_finish
