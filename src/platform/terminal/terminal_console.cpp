@@ -73,6 +73,8 @@ TerminalConsole::TerminalConsole() {
   InstallSignalHandlers();
   // Keys with modifiers then arrive as their escape sequences, which the decoder knows.
   use_extended_names(FALSE);
+  // The size is the terminal's own, whatever LINES and COLUMNS may say.
+  use_tioctl(TRUE);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     RemoveSignalHandlers();

@@ -3,11 +3,13 @@
 // It takes the terminal, forces Num Lock on as the game does, draws a screen with every colour
 // and some glyphs, and shows the word of each key until Esc or a stop from outside. It waits
 // for keys the way the game does, polling the keyboard and reading the clock in between.
-// With --bench it leaves the clock off the screen, so only keys change what is shown.
+// With --bench it leaves the clock off the screen, so only keys change what is shown; with
+// --fail the first key raises an error, which must still give the terminal back.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/screen.h"
 #include "platform/terminal/terminal_machine.h"
@@ -43,6 +45,7 @@ void DrawProbe(temiros::Screen& screen) {
 
 int main(int argc, char** argv) {
   bool bench = argc > 1 && std::strcmp(argv[1], "--bench") == 0;
+  bool fail = argc > 1 && std::strcmp(argv[1], "--fail") == 0;
   std::unique_ptr<temiros::TerminalMachine> machine;
   try {
     machine = std::make_unique<temiros::TerminalMachine>();
@@ -50,34 +53,41 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "terminal_probe: %s\n", e.what());
     return 1;
   }
-  temiros::TerminalMachine& m = *machine;
-  temiros::Screen screen;
-  m.Attach(screen);
-  uint8_t saved = m.KeyboardFlags();
-  m.SetKeyboardFlags((saved & 0x0F) | temiros::kNumLock);
-  m.SetBlinking(false);
-  DrawProbe(screen);
+  try {
+    temiros::TerminalMachine& m = *machine;
+    temiros::Screen screen;
+    m.Attach(screen);
+    uint8_t saved = m.KeyboardFlags();
+    m.SetKeyboardFlags((saved & 0x0F) | temiros::kNumLock);
+    m.SetBlinking(false);
+    DrawProbe(screen);
 
-  int keys = 0;
-  int32_t shownSecond = -1;
-  for (;;) {
-    KeyWord key = m.PeekKey();
-    if (key == 0) {
-      int32_t second = m.ClockSeconds();
-      if (!bench && second != shownSecond) {
-        shownSecond = second;
-        screen.GotoXY(3, 10);
-        screen.Printf("Clock: %d", second);
+    int keys = 0;
+    int32_t shownSecond = -1;
+    for (;;) {
+      KeyWord key = m.PeekKey();
+      if (key == 0) {
+        int32_t second = m.ClockSeconds();
+        if (!bench && second != shownSecond) {
+          shownSecond = second;
+          screen.GotoXY(3, 10);
+          screen.Printf("Clock: %d", second);
+        }
+        continue;
       }
-      continue;
+      m.TakeKey();
+      if (key == temiros::kEscKey) break;
+      if (fail) throw std::runtime_error("failing on purpose");
+      ++keys;
+      screen.GotoXY(3, 8);
+      screen.Printf("Last key: %04X  keys: %d  ", key, keys);
     }
-    m.TakeKey();
-    if (key == temiros::kEscKey) break;
-    ++keys;
-    screen.GotoXY(3, 8);
-    screen.Printf("Last key: %04X  keys: %d  ", key, keys);
+    m.SetKeyboardFlags((m.KeyboardFlags() & 0x0F) | (saved & 0xF0));
+  } catch (const std::exception& e) {
+    machine.reset();
+    std::fprintf(stderr, "terminal_probe: %s\n", e.what());
+    return 1;
   }
-  m.SetKeyboardFlags((m.KeyboardFlags() & 0x0F) | (saved & 0xF0));
   machine.reset();
   return 0;
 }
