@@ -6,6 +6,8 @@
 set -euo pipefail
 
 export LC_ALL=C.UTF-8
+# Our own server even when the tests run inside a tmux session.
+unset TMUX
 E2E_SOCKET="temiros-e2e-$$-${RANDOM}"
 E2E_DIR="$(mktemp -d)"
 E2E_FAILURES=0
