@@ -15,6 +15,7 @@ using std::chrono::steady_clock;
 // The BIOS keyboard buffer holds fifteen keys; further keys are lost, as they were there.
 constexpr size_t kKeyBufferSize = 15;
 constexpr std::chrono::milliseconds kLongestYield{10};
+constexpr std::chrono::microseconds kDelayChaining{500};
 
 }  // namespace
 
@@ -137,16 +138,25 @@ void TerminalMachine::SetKeyboardFlags(uint8_t flags) {
 }
 
 void TerminalMachine::Delay(int units) {
+  // The deadline counts from the call, so presenting is part of the pause. A pause that follows
+  // another at once continues from its deadline: the sleeps' wake-up lateness does not add up
+  // over an animation of many short pauses.
+  SteadyTime now = steady_clock::now();
+  SteadyTime start = now;
+  if (lastDelayEnd_ && now >= *lastDelayEnd_ && now - *lastDelayEnd_ < kDelayChaining) {
+    start = *lastDelayEnd_;
+  }
   Pump();
   Present();
-  if (units <= 0) return;
-  SteadyTime deadline = steady_clock::now() + std::chrono::milliseconds(units);
+  if (units <= 0 || stop_) return;
+  SteadyTime deadline = start + std::chrono::milliseconds(units);
   // Only signals cut the sleep short: keys wait in the terminal until the game reads them.
   while (!stop_ && steady_clock::now() < deadline) {
     console_.Wait(deadline, false);
     Pump();
     if (repaint_) Present();
   }
+  lastDelayEnd_ = deadline;
 }
 
 int32_t TerminalMachine::ClockSeconds() {

@@ -67,6 +67,7 @@ class TerminalMachine final : public Machine {
   CursorPlace presentedCursor_;
   uint64_t bellsRung_ = 0;
   int32_t lastClockRead_ = -1;
+  std::optional<SteadyTime> lastDelayEnd_;  // the deadline of the last Delay
 };
 
 }  // namespace temiros
