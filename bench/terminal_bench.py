@@ -2,7 +2,8 @@
 """Measures the terminal machine: processor time while it waits for a key, and key-to-screen time.
 
 The probe runs on a pseudo-terminal of 80 x 25 owned by this script, which plays the terminal:
-it writes key bytes to the master side and reads what the program draws. Waiting is measured
+it writes key bytes to the master side and reads what the program draws. The probe also times
+runs of pauses of 1, 5 and 50 units, which should last one millisecond per unit. Waiting is measured
 with the probe polling the keyboard and the clock as the game does, showing the clock; the
 latency with the probe's --bench mode, where only keys change the screen, from the write of a
 key to the first byte of the redrawn screen (and to the last byte of that update).
@@ -12,6 +13,7 @@ import fcntl
 import os
 import pty
 import random
+import re
 import select
 import statistics
 import struct
@@ -101,6 +103,20 @@ def measure_latency(probe, count):
     return first, last
 
 
+def measure_pauses(probe):
+    """The probe's own timing of runs of pauses, printed after it gives the terminal back."""
+    pid, master = start(probe, ["--pauses"])
+    output = b""
+    while True:
+        chunk = read_for(master, 10.0)
+        if not chunk:
+            break
+        output += chunk
+    os.waitpid(pid, 0)
+    os.close(master)
+    return re.findall(r"Delay\(\d+\): [0-9.]+ ms per unit", output.decode(errors="replace"))
+
+
 def describe(samples):
     ms = sorted(s * 1000 for s in samples)
     p99 = ms[min(len(ms) - 1, int(len(ms) * 0.99))]
@@ -120,6 +136,8 @@ def main():
     first, last = measure_latency(options.probe, options.keys)
     print("key to first byte of the screen update (%d keys): %s" % (len(first), describe(first)))
     print("key to last byte of the screen update:        %s" % describe(last))
+    for line in measure_pauses(options.probe):
+        print("pauses, " + line)
     print("targets: waiting under 1 %% of a core: %s; a key shown within 2 ms: %s" % (
         "met" if fraction < 0.01 else "NOT met",
         "met" if max(last) < 0.002 else

@@ -4,12 +4,17 @@
 // and some glyphs, and shows the word of each key until Esc or a stop from outside. It waits
 // for keys the way the game does, polling the keyboard and reading the clock in between.
 // With --bench it leaves the clock off the screen, so only keys change what is shown; with
-// --fail the first key raises an error, which must still give the terminal back.
+// --fail the first key raises an error, which must still give the terminal back; with --pauses
+// it times runs of short and long pauses, redrawing between them as animations do, and prints
+// the milliseconds per unit once the terminal is given back.
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/terminal/terminal_machine.h"
@@ -17,6 +22,8 @@
 namespace {
 
 using temiros::KeyWord;
+
+constexpr std::array<int, 3> kPauseLengths = {1, 5, 50};
 
 void DrawProbe(temiros::Screen& screen) {
   temiros::WindowId w = screen.OpenWindow(0, 0, 79, 24, 7, 1);
@@ -41,11 +48,30 @@ void DrawProbe(temiros::Screen& screen) {
   screen.PutText("Last key: none");
 }
 
+// Milliseconds per unit of pauses of each length, for about two seconds each.
+std::vector<double> TimePauses(temiros::Machine& m, temiros::Screen& screen) {
+  std::vector<double> perUnit;
+  for (int units : kPauseLengths) {
+    int count = 2000 / units;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+      screen.GotoXY(3, 10);
+      screen.Printf("Pause %d: %d ", units, i);
+      m.Delay(units);
+    }
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    perUnit.push_back(took.count() / count / units);
+  }
+  return perUnit;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool bench = argc > 1 && std::strcmp(argv[1], "--bench") == 0;
   bool fail = argc > 1 && std::strcmp(argv[1], "--fail") == 0;
+  bool pauses = argc > 1 && std::strcmp(argv[1], "--pauses") == 0;
+  std::vector<double> perUnit;
   std::unique_ptr<temiros::TerminalMachine> machine;
   try {
     machine = std::make_unique<temiros::TerminalMachine>();
@@ -61,10 +87,11 @@ int main(int argc, char** argv) {
     m.SetKeyboardFlags((saved & 0x0F) | temiros::kNumLock);
     m.SetBlinking(false);
     DrawProbe(screen);
+    if (pauses) perUnit = TimePauses(m, screen);
 
     int keys = 0;
     int32_t shownSecond = -1;
-    for (;;) {
+    while (!pauses) {
       KeyWord key = m.PeekKey();
       if (key == 0) {
         int32_t second = m.ClockSeconds();
@@ -89,5 +116,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   machine.reset();
+  for (size_t i = 0; i < perUnit.size(); ++i) {
+    std::printf("Delay(%d): %.4f ms per unit\n", kPauseLengths[i], perUnit[i]);
+  }
   return 0;
 }
