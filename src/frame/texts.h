@@ -8,16 +8,29 @@
 namespace temiros {
 
 // The product name in slanted block letters for the banner curtain: '#' marks a lower half
-// block, drawn black on dark grey.
+// block, drawn black on dark grey. The lower part of the R is left open for the little white,
+// blue and red flag painted over columns 43..46 of rows 5 and 6.
 inline constexpr std::array<std::string_view, 7> kTitlePicture = {
-    "      ####### ####### #     #  #####  ######   #####   ###### ",
-    "        #    #       ##   ##    #    #     # #     # #        ",
-    "       #    #       # # # #    #    #     # #     # #         ",
-    "      #    ######  #  #  #    #    ######  #     #  #####     ",
-    "     #    #       #     #    #    #   #   #     #       #     ",
-    "    #    #       #     #    #    #    #  #     #       #      ",
-    "   #    ####### #     #  #####  #     #  #####  ######        ",
+    "      #######  ######  #     #  ###  #######    #####    #####",
+    "        #     #       ##   ##   #   #      #  #     #  #      ",
+    "       #     #       # # # #   #   #      #  #     #  #       ",
+    "      #     #####   #  #  #   #   #######   #     #   ####    ",
+    "     #     #       #     #   #   #    #    #     #       #    ",
+    "    #     #       #     #   #   #     #   #     #       #     ",
+    "   #     ######  #     #  ###  #      #   #####   #####       ",
 };
+
+// Every title row fills the 62 columns 9..70 of its box and holds only blocks and blanks.
+constexpr bool TitlePictureIsWellFormed() {
+  for (std::string_view row : kTitlePicture) {
+    if (row.size() != 62) return false;
+    for (char c : row) {
+      if (c != '#' && c != ' ') return false;
+    }
+  }
+  return true;
+}
+static_assert(TitlePictureIsWellFormed());
 
 // A title row as screen bytes.
 inline std::string TitleRow(int i) {
@@ -33,7 +46,7 @@ inline constexpr std::string_view kNoticeLine =
 inline constexpr std::string_view kInstitutionLine =
     "___TEMiROS_Laboratory_of_Applied_Psychology___Department_of_Mental_Workload___";
 inline constexpr std::string_view kCityLabel = " Zurtal ";
-inline constexpr std::string_view kInstituteLabel = " T.L.A. ";
+inline constexpr std::string_view kInstituteLabel = "  TLAP  ";
 inline constexpr std::string_view kTagline =
     "__\"TEMiROS\"______PLAYING_STIMULATOR_for_COMPLEX_MENTAL_WORK________\"TEMiROS\"_";
 inline constexpr std::string_view kClosingLine =

@@ -43,6 +43,7 @@ void LayOutGamePanels(Game& g) {
   WriteBar(g, w.messageBox, static_cast<char>(firstColour), 2, 7, 2);
 
   MoveBox(g, w.kolBox, l.barX, l.kolTopY, l.barX + 10, l.kolTopY + 2, 0);
+  // The chain bar starts at rest.
   g.points.barTopY = l.barBaseY;
   MoveChainBar(g, 0);
   MoveBox(g, w.pointsBox, l.barX + 3, l.barBottomY - 1, l.barX + 7, l.barBottomY + 2, 0);
