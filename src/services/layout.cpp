@@ -28,6 +28,7 @@ void InitLayout(Game& g) {
   l.barX = 6;
   l.barBottomY = 18;
   l.barBaseY = l.barBottomY - 2;
+  g.points.barTopY = l.barBaseY;  // the chain bar starts at rest
   l.kolTopY = 9;
 
   l.clockLeft = 39;
