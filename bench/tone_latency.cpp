@@ -1,0 +1,222 @@
+// Measures the tone generator on SDL's "disk" audio driver, which writes what is played to a
+// file: the latency from each Sound to its first sample reaching the driver, and how exactly
+// each tone's length in samples matches the time between its Sound and NoSound.
+//
+//   bench_tone_latency [--clicks N] [--buzzes N] [--buffer SAMPLES] [--latency MS] [--file PATH]
+//
+// It plays N clicks (1000 Hz for 1 ms, gaps of 2..9 ms) and N buzzes (25 Hz for 500 ms), then
+// reads the captured stream back. A sample reaches the driver when the callback hands over its
+// block, plus its place in the block at the sample rate; a real device adds its own buffer.
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/sdl_tone_output.h"
+
+namespace {
+
+using temiros::MonotonicNs;
+
+struct Block {
+  int64_t nowNs;
+  int64_t first;
+  int samples;
+};
+
+// A tone as the bench made it: each call stamped just before and just after it, so the
+// device's own stamp lies between the two.
+struct Played {
+  int hz;
+  int64_t onNs, onDoneNs;
+  int64_t offNs, offDoneNs;
+};
+
+struct Run {
+  int64_t first;
+  int64_t end;  // one past the last sample
+};
+
+void WaitUntil(int64_t deadlineNs) {
+  std::this_thread::sleep_for(std::chrono::nanoseconds(deadlineNs - MonotonicNs()));
+}
+
+// Runs of sound in the captured stream; shorter stretches of zeros than this lie inside a tone
+// (a band-limited edge can land on a sample at zero).
+std::vector<Run> FindRuns(const std::vector<int16_t>& samples) {
+  constexpr int64_t kMinGap = 16;
+  std::vector<Run> runs;
+  int64_t zeros = kMinGap;
+  for (int64_t i = 0; i < static_cast<int64_t>(samples.size()); ++i) {
+    if (samples[i] == 0) {
+      ++zeros;
+      continue;
+    }
+    if (zeros >= kMinGap || runs.empty()) {
+      runs.push_back({i, i + 1});
+    } else {
+      runs.back().end = i + 1;
+    }
+    zeros = 0;
+  }
+  return runs;
+}
+
+struct Stats {
+  double min = 0, median = 0, p99 = 0, max = 0, mean = 0;
+};
+
+Stats Summarise(std::vector<double> v) {
+  Stats s;
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  s.min = v.front();
+  s.max = v.back();
+  s.median = v[v.size() / 2];
+  s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+  double sum = 0;
+  for (double x : v) sum += x;
+  s.mean = sum / static_cast<double>(v.size());
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int clicks = 3000;
+  int buzzes = 10;
+  temiros::SdlToneOptions options;
+  options.driver = "disk";
+  std::string file = (std::filesystem::temp_directory_path() / "tone_latency.raw").string();
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    const char* value = argv[i + 1];
+    if (flag == "--clicks") {
+      clicks = std::atoi(value);
+    } else if (flag == "--buzzes") {
+      buzzes = std::atoi(value);
+    } else if (flag == "--buffer") {
+      options.bufferSamples = std::atoi(value);
+    } else if (flag == "--latency") {
+      options.latencyMs = std::atoi(value);
+    } else if (flag == "--file") {
+      file = value;
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", flag.c_str());
+      return 2;
+    }
+  }
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+  std::vector<Block> blocks;
+  blocks.reserve(1 << 20);
+  int sampleRate = 0;
+  options.onBlock = [&](int64_t nowNs, int64_t first, int samples, int sr) {
+    sampleRate = sr;
+    blocks.push_back({nowNs, first, samples});
+  };
+
+  std::vector<Played> played;
+  {
+    auto tones = temiros::OpenSdlToneOutput(options);
+    if (!tones) {
+      std::fprintf(stderr, "cannot open SDL's disk audio driver\n");
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    uint32_t seed = 12345;
+    auto play = [&](int hz, int64_t lengthNs, int64_t gapNs) {
+      Played p{hz, MonotonicNs(), 0, 0, 0};
+      tones->Sound(hz);
+      p.onDoneNs = MonotonicNs();
+      WaitUntil(p.onNs + lengthNs);
+      p.offNs = MonotonicNs();
+      tones->NoSound();
+      p.offDoneNs = MonotonicNs();
+      played.push_back(p);
+      WaitUntil(p.offNs + gapNs);
+    };
+    for (int i = 0; i < clicks; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      play(1000, 1'000'000, (2 + (seed >> 16) % 8) * 1'000'000);
+    }
+    for (int i = 0; i < buzzes; ++i) play(25, 500'000'000, 50'000'000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> samples;
+  int16_t s = 0;
+  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+  const std::vector<Run> runs = FindRuns(samples);
+
+  std::printf("driver disk, %d Hz, %d samples per block (%.2f ms), latency setting %d ms\n",
+              sampleRate, options.bufferSamples, 1000.0 * options.bufferSamples / sampleRate,
+              options.latencyMs);
+  if (blocks.size() > 1) {
+    const double streamS = static_cast<double>(blocks.back().first) / sampleRate;
+    const double wallS = static_cast<double>(blocks.back().nowNs - blocks.front().nowNs) * 1e-9;
+    std::printf("driver pace: %.3f s of samples in %.3f s (%+.2f %%)\n", streamS, wallS,
+                100.0 * (streamS / wallS - 1.0));
+  }
+  std::printf("tones played %zu, found in the capture %zu\n", played.size(), runs.size());
+  if (runs.size() != played.size()) {
+    std::printf("FAIL: the capture does not hold one run per tone\n");
+    return 1;
+  }
+
+  std::vector<double> latencyMs;
+  std::vector<double> clickMs;
+  int64_t exact = 0, offByOne = 0, worse = 0, worst = 0, buzzesOver = 0, clicksOver = 0;
+  for (size_t i = 0; i < played.size(); ++i) {
+    const Played& p = played[i];
+    const Run& r = runs[i];
+    // The length is exact when it is the device's time between the calls rounded to a sample,
+    // for some pair of stamps within the brackets.
+    auto toSamples = [&](int64_t ns) {
+      return std::llround(static_cast<double>(ns) * sampleRate * 1e-9);
+    };
+    const int64_t shortest = toSamples(p.offNs - p.onDoneNs);
+    const int64_t longest = toSamples(p.offDoneNs - p.onNs);
+    const int64_t length = r.end - r.first;
+    const int64_t error = length < shortest  ? length - shortest
+                          : length > longest ? length - longest
+                                             : 0;
+    worst = std::max(worst, std::abs(error));
+    if (error != 0) ++(p.hz == 25 ? buzzesOver : clicksOver);
+    if (error == 0) {
+      ++exact;
+    } else if (std::abs(error) == 1) {
+      ++offByOne;
+    } else {
+      ++worse;
+    }
+    if (p.hz == 1000) clickMs.push_back(static_cast<double>(p.offNs - p.onNs) * 1e-6);
+    auto b = std::upper_bound(blocks.begin(), blocks.end(), r.first,
+                              [](int64_t at, const Block& blk) { return at < blk.first; });
+    if (b == blocks.begin()) continue;
+    --b;
+    const double atDriverNs =
+        static_cast<double>(b->nowNs) + static_cast<double>(r.first - b->first) * 1e9 / sampleRate;
+    latencyMs.push_back((atDriverNs - static_cast<double>(p.onNs)) * 1e-6);
+  }
+  const Stats lat = Summarise(latencyMs);
+  const Stats click = Summarise(clickMs);
+  std::printf("onset latency ms: min %.2f  median %.2f  mean %.2f  p99 %.2f  max %.2f\n", lat.min,
+              lat.median, lat.mean, lat.p99, lat.max);
+  std::printf("click on-time between Sound and NoSound ms: min %.3f  median %.3f  max %.3f\n",
+              click.min, click.median, click.max);
+  std::printf("tone lengths against the time between the calls: exact %" PRId64
+              ", off by one %" PRId64 ", more %" PRId64 ", worst %" PRId64 " samples\n",
+              exact, offByOne, worse, worst);
+  std::printf("not exact: buzzes (500 ms) %" PRId64 ", clicks %" PRId64 "\n", buzzesOver,
+              clicksOver);
+  return 0;
+}

@@ -1,0 +1,149 @@
+#include "platform/audio/sdl_tone_output.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/wave_analysis.h"
+#include "platform/audio/tone_output.h"
+
+namespace temiros {
+namespace {
+
+constexpr int64_t kMs = 1'000'000;
+
+// Whatever the machine has (a sound card, a sound server, or nothing at all), opening the tone
+// generator gives one, writes nothing to the terminal and does not hold the program up.
+TEST(ToneOutput, OpensQuietlyAndQuicklyOnAnyMachine) {
+  testing::internal::CaptureStderr();
+  const int64_t startNs = MonotonicNs();
+  std::unique_ptr<ToneOutput> tones = OpenToneOutput();
+  const int64_t openNs = MonotonicNs() - startNs;
+  ASSERT_NE(tones, nullptr);
+  tones->NoSound();
+  tones.reset();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_LT(openNs, 500 * kMs);
+}
+
+#ifdef TEMIROS_HAVE_SDL2
+
+TEST(SdlToneOutput, NoDeviceMeansNoOutputQuicklyAndQuietly) {
+  SdlToneOptions options;
+  options.driver = "no-such-driver";
+  testing::internal::CaptureStderr();
+  const int64_t startNs = MonotonicNs();
+  std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
+  const int64_t openNs = MonotonicNs() - startNs;
+  EXPECT_EQ(tones, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_LT(openNs, 100 * kMs);
+}
+
+// The terminal machine handles SIGINT and SIGTERM itself. SDL installs its own handlers where
+// a signal still has the default one, unless told not to.
+TEST(SdlToneOutput, LeavesTheSignalHandlersAlone) {
+  SdlToneOptions options;
+  options.driver = "dummy";
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    ASSERT_EQ(before.sa_handler, SIG_DFL);
+  }
+  std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
+  ASSERT_NE(tones, nullptr) << "SDL's dummy driver did not open";
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+  }
+}
+
+// SDL's file driver plays into a file: what the device would have sounded, sample by sample.
+TEST(SdlToneOutput, DevicePlaysEachToneForTheTimeBetweenItsSwitches) {
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("tone_output_test_" + std::to_string(getpid()) + ".raw"))
+                               .string();
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SdlToneOptions options;
+  options.driver = "disk";
+  int sampleRate = 0;
+  options.onBlock = [&sampleRate](int64_t, int64_t, int, int rate) { sampleRate = rate; };
+
+  // Each call stamped just before and just after it: the device's own stamp lies between.
+  struct Played {
+    int hz;
+    int64_t onNs, onDoneNs;
+    int64_t offNs, offDoneNs;
+  };
+  std::vector<Played> played;
+  testing::internal::CaptureStderr();
+  {
+    std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
+    if (tones) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      for (const auto& [hz, ms] : {std::pair{1000, 3}, {500, 30}, {25, 90}}) {
+        Played p{hz, MonotonicNs(), 0, 0, 0};
+        tones->Sound(hz);
+        p.onDoneNs = MonotonicNs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        p.offNs = MonotonicNs();
+        tones->NoSound();
+        p.offDoneNs = MonotonicNs();
+        played.push_back(p);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  unsetenv("SDL_DISKAUDIOFILE");
+  ASSERT_EQ(played.size(), 3u) << "SDL's file driver did not open";
+  EXPECT_EQ(printed, "");
+
+  std::vector<int16_t> samples;
+  {
+    std::ifstream in(file, std::ios::binary);
+    int16_t s = 0;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+  }
+  std::filesystem::remove(file);
+  const std::vector<SoundRun> runs = FindRuns<int16_t>(samples, 16);
+  ASSERT_EQ(runs.size(), played.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(played[i].hz);
+    // Exact to the sample: the time between the device's stamps, rounded.
+    const double shortest =
+        static_cast<double>(played[i].offNs - played[i].onDoneNs) * sampleRate / 1e9;
+    const double longest =
+        static_cast<double>(played[i].offDoneNs - played[i].onNs) * sampleRate / 1e9;
+    EXPECT_GE(static_cast<double>(runs[i].Length()), std::round(shortest));
+    EXPECT_LE(static_cast<double>(runs[i].Length()), std::round(longest));
+    EXPECT_NEAR(SquareHz<int16_t>(samples, runs[i].first, runs[i].end, sampleRate), played[i].hz,
+                played[i].hz * 0.005);
+    const auto [low, high] =
+        std::minmax_element(samples.begin() + runs[i].first, samples.begin() + runs[i].end);
+    EXPECT_NEAR(*high, 8192, 2);
+    EXPECT_NEAR(*low, -8192, 2);
+  }
+}
+
+#else
+
+TEST(SdlToneOutput, WithoutSdlThereIsNoDevice) { EXPECT_EQ(OpenSdlToneOutput(), nullptr); }
+
+#endif
+
+}  // namespace
+}  // namespace temiros
