@@ -16,6 +16,21 @@ namespace {
 // Num Lock on; Caps Lock, Scroll Lock and Insert off while the program runs.
 constexpr uint8_t kForcedToggles = kNumLock;
 
+// A stop from outside answers every key with Esc, so it ends the game as a confirmed Esc does.
+// It may come in the middle of an animation or while the Esc box is up, when the clock was last
+// read some time ago: the clock is read once more, so that neither a whole minute nor the end of
+// the time of game that has already passed is lost, and a minute not yet logged gets its record
+// as the next turn would have written it. Returns true when the time of game is over.
+bool CatchUpStoppedGame(Game& g) {
+  TickClock(g);
+  if (g.flow.gameState == 2) {
+    g.flow.gameState = 0;
+    return true;
+  }
+  if (g.pacing.minutesElapsed > g.results.lastLoggedMinute) AppendMinuteRecord(g);
+  return false;
+}
+
 // The fixed sequence of screens and the one timed game of a run.
 void RunMainSequence(Game& g) {
   Screen& s = g.screen;
@@ -42,14 +57,14 @@ void RunMainSequence(Game& g) {
   StartClock(g);
 
   while (g.flow.gameState == 1) {
-    if (PlayTurn(g) == 0) {
-      // Left with Esc: a game left in its first minute leaves no line and no final screen.
-      if (g.pacing.minutesElapsed >= 1) {
-        WriteResultLine(g);
-        ShowFinalScreen(g);
-      }
-      return;
+    if (PlayTurn(g) != 0) continue;
+    if (g.machine.StopRequested() && CatchUpStoppedGame(g)) break;
+    // Left with Esc: a game left in its first minute leaves no line and no final screen.
+    if (g.pacing.minutesElapsed >= 1) {
+      WriteResultLine(g);
+      ShowFinalScreen(g);
     }
+    return;
   }
   ShowTimeOver(g);
   PlayTurn(g);  // the last blow, whatever it returns
@@ -66,6 +81,8 @@ int RunProgram(Game& g) {
 
   RunMainSequence(g);
 
+  // A game left in its first minute leaves its results file open and empty.
+  CloseResultsFile(g);
   RestoreKeyboardFlags(g, g.keys.savedKeyboardFlags);
   s.CloseWindow(g.windows.screenWindow);
   g.windows.screenWindow = 0;
