@@ -19,11 +19,7 @@ constexpr std::chrono::microseconds kDelayChaining{500};
 
 }  // namespace
 
-TerminalMachine::TerminalMachine() : display_(console_.Colours()) {
-#ifdef TEMIROS_HAVE_TONE_OUTPUT
-  tones_ = OpenToneOutput();
-#endif
-}
+TerminalMachine::TerminalMachine() : display_(console_.Colours()), tones_(OpenToneOutput()) {}
 
 TerminalMachine::~TerminalMachine() {
   if (tones_) tones_->NoSound();
