@@ -17,7 +17,8 @@ void ReportUnsavedLine(const temiros::Game& g) {
   if (g.results.unsavedLine.empty()) return;
   std::fprintf(stderr, "temiros: the result line could not be saved: %s\n",
                g.results.saveError.c_str());
-  std::fprintf(stderr, "temiros: here it is, to be copied into the results file:\n%s\n",
+  // The line ends in its own CR LF.
+  std::fprintf(stderr, "temiros: here it is, to be copied into the results file:\n%s",
                g.results.unsavedLine.c_str());
 }
 
