@@ -1,5 +1,6 @@
 #include "panels/big_digits.h"
 
+#include <array>
 #include <cstdio>
 
 #include "panels/panel_ops.h"
@@ -11,6 +12,10 @@ namespace {
 
 // Stands for a cell of a digit that has no glyph in the font.
 constexpr uint8_t kNoGlyphCode = 0xFF;
+
+// The two screen cells of each font code, left then right: true where the ink goes.
+constexpr std::array<std::array<bool, 2>, 4> kInkHalves = {
+    {{false, false}, {true, false}, {true, true}, {false, true}}};
 
 void PutRun(Game& g, uint8_t ch, int count) {
   for (int i = 0; i < count; ++i) g.screen.PutChar(ch);
@@ -44,27 +49,11 @@ void DrawBigDigit(Game& g, WindowId panel, int digit, int position, int pause) {
     for (int k = 0; k < 4; ++k) {
       g.screen.GotoXY(left + 2 * k, r + 2);
       const uint8_t code = known ? digitFont[digit][r][k] : kNoGlyphCode;
-      switch (code) {
-        case 0:
-          g.screen.PutChar(paper);
-          g.screen.PutChar(paper);
-          break;
-        case 1:
-          g.screen.PutChar(ink);
-          g.screen.PutChar(paper);
-          break;
-        case 2:
-          g.screen.PutChar(ink);
-          g.screen.PutChar(ink);
-          break;
-        case 3:
-          g.screen.PutChar(paper);
-          g.screen.PutChar(ink);
-          break;
-        default:
-          g.screen.PutText("ERR");
-          return;
+      if (code >= kInkHalves.size()) {
+        g.screen.PutText("ERR");
+        return;
       }
+      for (const bool inked : kInkHalves[code]) g.screen.PutChar(inked ? ink : paper);
     }
   }
   Pause(g, pause);

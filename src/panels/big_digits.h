@@ -42,6 +42,25 @@ inline constexpr int kFormatTwoDigits = 2;
 inline constexpr int kFormatThreeDigits = 3;
 inline constexpr int kFormatFourDigits = 4;
 
+// The four looks a number flashes through as it comes up: light shade, then full blocks, each
+// first in light grey and then in white.
+struct DigitInk {
+  uint8_t ink;
+  char text;
+};
+inline constexpr std::array<DigitInk, 4> kFlashInks = {
+    {{kLightShade, 'w'}, {kLightShade, 'W'}, {kFullBlock, 'w'}, {kFullBlock, 'W'}}};
+
+// Sets each look of kFlashInks in turn as the ink and its colour, and draws the number in it.
+template <typename Draw>
+void FlashBigDigits(Game& g, Draw draw) {
+  for (const DigitInk& look : kFlashInks) {
+    g.panel.inkChar = look.ink;
+    g.panel.digitTextLetter = look.text;
+    draw();
+  }
+}
+
 // Fills the area of n digits (10n + 2 columns by 9 rows, corners left out) with paperChar.
 void ClearDigitArea(Game& g, WindowId panel, int n, int pause);
 // Draws one digit at position p (left column 10p + 3, rows 2..8). A digit without a glyph

@@ -87,18 +87,10 @@ void DrawClockColon(Game& g, uint8_t ch) {
 void AnnounceGameTime(Game& g) {
   Windows& w = g.windows;
   SetStyle(g, kLightShade, 'w', ' ', 'N');
-  struct Flash {
-    uint8_t ink;
-    char text;
-  };
-  static constexpr Flash kFlashes[] = {
-      {kLightShade, 'w'}, {kLightShade, 'W'}, {kFullBlock, 'w'}, {kFullBlock, 'W'}};
-  for (const Flash& flash : kFlashes) {
-    g.panel.inkChar = flash.ink;
-    g.panel.digitTextLetter = flash.text;
+  FlashBigDigits(g, [&] {
     DrawBigNumber(g, w.bigLeftWindow, g.flow.gameMinutes, kFormatPlain, 0);
     DrawBigNumber(g, w.bigRightWindow, 0, kFormatTwoDigits, 100);
-  }
+  });
   SetBrightBackgrounds(g);
 
   // Each new clock second blinks the title and the colon and beeps one unit longer than the

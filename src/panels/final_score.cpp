@@ -15,17 +15,8 @@ void ShowFinalScore(Game& g) {
   g.panel.digitBackLetter = 'N';
   g.panel.paperChar = ' ';
   ClearDigitArea(g, w.bigLeftWindow, 4, 0);
-  struct Flash {
-    uint8_t ink;
-    char text;
-  };
-  static constexpr Flash kFlashes[] = {
-      {kLightShade, 'w'}, {kLightShade, 'W'}, {kFullBlock, 'w'}, {kFullBlock, 'W'}};
-  for (const Flash& flash : kFlashes) {
-    g.panel.inkChar = flash.ink;
-    g.panel.digitTextLetter = flash.text;
-    DrawBigNumber(g, w.bigLeftWindow, g.points.score, kFormatFourDigits, 200);
-  }
+  FlashBigDigits(
+      g, [&] { DrawBigNumber(g, w.bigLeftWindow, g.points.score, kFormatFourDigits, 200); });
   FramePanel(g, w.clockFrameWindow, kSingleFramePanel, 'W', 'N', "   S C O R E   ",
              kTitleTopCentre);
 }
