@@ -432,47 +432,23 @@ TEST_P(RecallTest, TheReservePieceClimbsToTheTopOfTheMiddleColumn) {
   EXPECT_NE(ReserveOnScreen(shown), "RMY");
 }
 
+// The reserve window's climb from the reserve to the top row, 3 columns a row, followed by its
+// run along the top row to the board's middle column.
+std::vector<std::pair<int, int>> ClimbThen(const std::vector<std::pair<int, int>>& alongTheTop) {
+  std::vector<std::pair<int, int>> path = {{67, 19}, {64, 18}, {61, 17}, {58, 16}, {55, 15},
+                                           {52, 14}, {49, 13}, {46, 12}, {43, 11}, {40, 10},
+                                           {37, 9},  {34, 8},  {31, 7}};
+  path.insert(path.end(), alongTheTop.begin(), alongTheTop.end());
+  return path;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RecallTest,
     testing::Values(
         // Step (67 - 27) / (19 - 7) = 3 columns a row, then along the top row.
-        RecallCase{"BoardAtColumn21",
-                   21,
-                   {{67, 19},
-                    {64, 18},
-                    {61, 17},
-                    {58, 16},
-                    {55, 15},
-                    {52, 14},
-                    {49, 13},
-                    {46, 12},
-                    {43, 11},
-                    {40, 10},
-                    {37, 9},
-                    {34, 8},
-                    {31, 7},
-                    {28, 7},
-                    {27, 7}}},
+        RecallCase{"BoardAtColumn21", 21, ClimbThen({{28, 7}, {27, 7}})},
         // Where the glide at the end of time leaves the board: step (67 - 20) / 12 = 3.
-        RecallCase{"BoardAtColumn14",
-                   14,
-                   {{67, 19},
-                    {64, 18},
-                    {61, 17},
-                    {58, 16},
-                    {55, 15},
-                    {52, 14},
-                    {49, 13},
-                    {46, 12},
-                    {43, 11},
-                    {40, 10},
-                    {37, 9},
-                    {34, 8},
-                    {31, 7},
-                    {28, 7},
-                    {25, 7},
-                    {22, 7},
-                    {20, 7}}}),
+        RecallCase{"BoardAtColumn14", 14, ClimbThen({{28, 7}, {25, 7}, {22, 7}, {20, 7}})}),
     [](const testing::TestParamInfo<RecallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PieceTest, AtTheEndOfTimeAnEmptyReserveLeavesTheHoveringPiece) {

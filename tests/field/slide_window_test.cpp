@@ -4,6 +4,7 @@
 
 #include "field/play_windows.h"
 #include "support/headless_machine.h"
+#include "support/reserve_exchange.h"
 #include "support/screen_text.h"
 
 namespace temiros {
@@ -51,10 +52,18 @@ struct SlideFixture : testing::Test {
 struct SlideCase {
   const char* name;
   int fromX, fromY, toX, toY, pause;
-  std::vector<std::pair<int, int>> steps;  // every corner moved to, the target last
+  std::vector<SlideStep> steps;  // every corner moved to, the target last
 };
 
 void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+
+// The way back from the reserve: no step of the way there falls on a half column, so it passes
+// the same corners in the other order, ending on the board.
+std::vector<SlideStep> BackFromTheReserve() {
+  std::vector<SlideStep> back(kReserveExchangePath.rbegin() + 1, kReserveExchangePath.rend());
+  back.push_back({27, 7});
+  return back;
+}
 
 class SlideWindowTest : public SlideFixture, public testing::WithParamInterface<SlideCase> {};
 
@@ -66,10 +75,10 @@ TEST_P(SlideWindowTest, MovesStepByStepWithAPauseAfterAllButTheLast) {
 
   std::vector<Place> expected;
   for (size_t i = 0; i + 1 < c.steps.size(); ++i) {
-    expected.push_back({c.steps[i].first, c.steps[i].second, static_cast<int64_t>(i) * c.pause});
+    expected.push_back({c.steps[i].x, c.steps[i].y, static_cast<int64_t>(i) * c.pause});
   }
   EXPECT_EQ(shown, expected);
-  EXPECT_EQ(FinalPlace(), c.steps.back());
+  EXPECT_EQ(FinalPlace(), (std::pair{c.steps.back().x, c.steps.back().y}));
   EXPECT_EQ(m.NowMs(), static_cast<int64_t>(c.steps.size() - 1) * c.pause);
 }
 
@@ -82,44 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SlideCase{"ThreeRowsUp", 10, 8, 10, 5, 20, {{10, 7}, {10, 6}, {10, 5}}},
                     // 2.5 columns a step: 12.5 rounds to the even 12.
                     SlideCase{"HalfColumnsRoundToEven", 10, 5, 15, 7, 20, {{12, 6}, {15, 7}}},
-                    // The reserve exchange with the board at column 21: 40 columns and 12 rows in
-                    // twelve steps of 3 1/3 columns and one row.
-                    SlideCase{"ReserveExchange",
-                              27,
-                              7,
-                              67,
-                              19,
-                              50,
-                              {{30, 8},
-                               {34, 9},
-                               {37, 10},
-                               {40, 11},
-                               {44, 12},
-                               {47, 13},
-                               {50, 14},
-                               {54, 15},
-                               {57, 16},
-                               {60, 17},
-                               {64, 18},
-                               {67, 19}}},
-                    SlideCase{"BackFromTheReserve",
-                              67,
-                              19,
-                              27,
-                              7,
-                              50,
-                              {{64, 18},
-                               {60, 17},
-                               {57, 16},
-                               {54, 15},
-                               {50, 14},
-                               {47, 13},
-                               {44, 12},
-                               {40, 11},
-                               {37, 10},
-                               {34, 9},
-                               {30, 8},
-                               {27, 7}}}),
+                    SlideCase{"ReserveExchange", 27, 7, 67, 19, 50, kReserveExchangePath},
+                    SlideCase{"BackFromTheReserve", 67, 19, 27, 7, 50, BackFromTheReserve()}),
     [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SlideFixture, TargetOffTheScreenIsIgnored) {

@@ -9,24 +9,16 @@
 
 #include "field/play_windows.h"
 #include "frame/texts.h"
-#include "services/layout.h"
 #include "setup/text_boxes.h"
-#include "support/headless_machine.h"
+#include "support/banner_boxes.h"
+#include "support/laid_out_game.h"
 #include "support/screen_text.h"
 
 namespace temiros {
 namespace {
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-class CreateWindowsTest : public ::testing::Test {
+class CreateWindowsTest : public LaidOutGameTest {
  protected:
-  CreateWindowsTest() { InitLayout(g); }
-
   // Every parked window in the order it is created.
   std::vector<WindowId> ParkedWindows() {
     Windows& w = g.windows;
@@ -41,16 +33,6 @@ class CreateWindowsTest : public ::testing::Test {
             w.messageBox.window,    w.indicatorBox.window};
   }
 
-  // The banner boxes in the order they are created, all on row 23.
-  std::vector<TextBox*> BannerBoxes() {
-    Windows& w = g.windows;
-    std::vector<TextBox*> boxes = {&w.bannerEdgeBox, &w.bannerRuleBox};
-    for (int i = 0; i < 7; ++i) boxes.push_back(&w.titleRowBoxes[i]);
-    boxes.push_back(&w.noticeBox);
-    boxes.push_back(&w.backdropBox);
-    return boxes;
-  }
-
   // Brings a banner box to the top and returns row 23 as text, with the colours of the row.
   std::string BannerRow(TextBox& box, std::string* colours = nullptr) {
     ShowBox(g, box, 0);
@@ -59,8 +41,6 @@ class CreateWindowsTest : public ::testing::Test {
     return ScreenText(cells, 23, 1, 78);
   }
 
-  HeadlessMachine m;
-  Game g{m};
   const ScreenCells blank = g.screen.Compose();
 };
 
@@ -69,7 +49,7 @@ TEST_F(CreateWindowsTest, EveryWindowIsCreatedOnceOnTheParkingRectangleInOrder) 
 
   std::vector<WindowId> all = ParkedWindows();
   all.push_back(g.windows.spareTextBox1.window);
-  for (TextBox* box : BannerBoxes()) all.push_back(box->window);
+  for (TextBox* box : BannerBoxes(g.windows)) all.push_back(box->window);
   EXPECT_EQ(all.size(), 38u);
   EXPECT_EQ(std::set<WindowId>(all.begin(), all.end()).size(), all.size());
   EXPECT_EQ(std::count(all.begin(), all.end(), 0), 0);
@@ -160,7 +140,7 @@ TEST_F(CreateWindowsTest, WithoutBannersNoBannerBoxExists) {
 
   for (WindowId window : ParkedWindows()) EXPECT_NE(window, 0);
   EXPECT_EQ(g.windows.spareTextBox1.window, 0);
-  for (TextBox* box : BannerBoxes()) EXPECT_EQ(box->window, 0);
+  for (TextBox* box : BannerBoxes(g.windows)) EXPECT_EQ(box->window, 0);
   EXPECT_EQ(g.screen.Compose(), blank);
 }
 
@@ -183,7 +163,7 @@ TEST_F(CreateWindowsTest, CloseWindowsLeavesTheScreenAsItWasAtStart) {
 
     EXPECT_EQ(g.screen.Compose(), blank);
     for (WindowId window : ParkedWindows()) EXPECT_EQ(window, 0);
-    for (TextBox* box : BannerBoxes()) EXPECT_EQ(box->window, 0);
+    for (TextBox* box : BannerBoxes(g.windows)) EXPECT_EQ(box->window, 0);
     EXPECT_EQ(w.spareTextBox1.window, 0);
   }
 }

@@ -13,13 +13,7 @@ const std::string kLine = "\u2500";
 
 class ClockTest : public PanelTest {
  protected:
-  ClockTest() {
-    ArrangeClockPanels(g);
-    for (WindowId panel :
-         {g.windows.clockFrameWindow, g.windows.bigLeftWindow, g.windows.bigRightWindow}) {
-      ShowPanel(g, panel, 0);
-    }
-  }
+  ClockTest() { ShowClockPanels(); }
 
   std::string TitleLine() const { return Text(6, 37, 74); }
 

@@ -11,11 +11,7 @@ class FinalScoreTest : public PanelTest {
  protected:
   // The panels as the end of time leaves them: the clock taken off, its frame glided left.
   FinalScoreTest() {
-    ArrangeClockPanels(g);
-    for (WindowId panel :
-         {g.windows.clockFrameWindow, g.windows.bigLeftWindow, g.windows.bigRightWindow}) {
-      ShowPanel(g, panel, 0);
-    }
+    ShowClockPanels();
     g.panel = {kFullBlock, ' ', 'W', 'N'};
     ShowTimeOverClock(g);
     MovePanel(g, g.windows.clockFrameWindow, 30, 6, 74, 16, 0);

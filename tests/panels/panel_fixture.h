@@ -8,10 +8,10 @@
 
 #include "game.h"
 #include "panels/big_digits.h"
+#include "panels/clock.h"
 #include "panels/panel_ops.h"
 #include "platform/code_page.h"
-#include "services/layout.h"
-#include "support/headless_machine.h"
+#include "support/laid_out_game.h"
 #include "support/screen_text.h"
 
 namespace temiros {
@@ -87,10 +87,9 @@ inline std::string ReadClockFace(const ScreenCells& cells) {
          colonText;
 }
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public LaidOutGameTest {
  protected:
   PanelTest() {
-    InitLayout(g);
     // A blue backdrop under everything, so that black panels stand out.
     g.windows.screenWindow = g.screen.OpenWindow(0, 0, 79, 24, 7, 1);
     g.screen.ClearWindow();
@@ -104,9 +103,14 @@ class PanelTest : public ::testing::Test {
     g.flow.gameSeconds = 119;
   }
 
-  ScreenCells Cells() const { return g.screen.Compose(); }
-  std::string Text(int row, int x1, int x2) const { return ScreenText(Cells(), row, x1, x2); }
-  int Attr(int x, int y) const { return CellAt(Cells(), x, y).attr; }
+  // The clock's frame and its two digit panels arranged and shown.
+  void ShowClockPanels() {
+    ArrangeClockPanels(g);
+    for (WindowId panel :
+         {g.windows.clockFrameWindow, g.windows.bigLeftWindow, g.windows.bigRightWindow}) {
+      ShowPanel(g, panel, 0);
+    }
+  }
   // The background colours of columns x1..x2 of a row, one hex digit each.
   std::string Backgrounds(int y, int x1, int x2) const {
     const ScreenCells cells = Cells();
@@ -114,18 +118,8 @@ class PanelTest : public ::testing::Test {
     for (int x = x1; x <= x2; ++x) digits += "0123456789ABCDEF"[BackgroundAt(cells, x, y)];
     return digits;
   }
-
-  HeadlessMachine m;
-  Game g{m};
 };
 
 inline constexpr int kBackdropAttr = 0x17;
-
-// n copies of a UTF-8 glyph.
-inline std::string Repeat(const std::string& glyph, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += glyph;
-  return s;
-}
 
 }  // namespace temiros

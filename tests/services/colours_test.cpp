@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -19,24 +20,35 @@ struct ColourCase {
   int16_t contrast;
 };
 
-TEST(ColourOfLetter, LettersAndColourNumbersWithTheirContrast) {
-  const ColourCase cases[] = {
-      {'N', 0, 15},  {'B', 1, 15}, {'G', 2, 15},  {'2', 2, 15}, {'C', 3, 15}, {'R', 4, 15},
-      {'M', 5, 15},  {'K', 6, 15}, {'w', 7, 15},  {'s', 7, 15}, {'S', 8, 7},  {'n', 8, 7},
-      {'b', 9, 15},  {'1', 9, 15}, {'g', 10, 15}, {'c', 11, 0}, {'3', 11, 0}, {'r', 12, 15},
-      {'m', 13, 15}, {'Y', 14, 0}, {'W', 15, 0},  {0, 0, 15},   {7, 7, 15},   {8, 8, 7},
-      {11, 11, 0},   {12, 12, 15}, {14, 14, 0},   {15, 15, 0},
-  };
+using Lookup = int16_t (*)(Game&, int8_t);
+
+// Runs the lookup on each case in a fresh game whose two results start at 6 and 3, and checks
+// the answer and the colour and contrast it leaves in g.colours.
+void ExpectLookups(Lookup lookup, int16_t ColourState::*colour, int16_t ColourState::*contrast,
+                   std::initializer_list<ColourCase> cases) {
   for (const ColourCase& c : cases) {
     SCOPED_TRACE(c.code);
     HeadlessMachine m;
     Game g(m);
-    g.colours.letterColour = 6;
-    g.colours.letterContrast = 3;
-    EXPECT_EQ(ColourOfLetter(g, static_cast<int8_t>(c.code), true), c.colour);
-    EXPECT_EQ(g.colours.letterColour, c.colour);
-    EXPECT_EQ(g.colours.letterContrast, c.contrast);
+    g.colours.*colour = 6;
+    g.colours.*contrast = 3;
+    EXPECT_EQ(lookup(g, static_cast<int8_t>(c.code)), c.colour);
+    EXPECT_EQ(g.colours.*colour, c.colour);
+    EXPECT_EQ(g.colours.*contrast, c.contrast);
   }
+}
+
+TEST(ColourOfLetter, LettersAndColourNumbersWithTheirContrast) {
+  const Lookup withContrast = [](Game& g, int8_t code) { return ColourOfLetter(g, code, true); };
+  ExpectLookups(
+      withContrast, &ColourState::letterColour, &ColourState::letterContrast,
+      {
+          {'N', 0, 15},  {'B', 1, 15}, {'G', 2, 15},  {'2', 2, 15}, {'C', 3, 15}, {'R', 4, 15},
+          {'M', 5, 15},  {'K', 6, 15}, {'w', 7, 15},  {'s', 7, 15}, {'S', 8, 7},  {'n', 8, 7},
+          {'b', 9, 15},  {'1', 9, 15}, {'g', 10, 15}, {'c', 11, 0}, {'3', 11, 0}, {'r', 12, 15},
+          {'m', 13, 15}, {'Y', 14, 0}, {'W', 15, 0},  {0, 0, 15},   {7, 7, 15},   {8, 8, 7},
+          {11, 11, 0},   {12, 12, 15}, {14, 14, 0},   {15, 15, 0},
+      });
 }
 
 TEST(ColourOfLetter, EdgeCodes) {
@@ -63,18 +75,19 @@ TEST(ColourOfLetter, EdgeCodes) {
 }
 
 TEST(GameColourOf, PieceCodesAndFrameLetters) {
-  const ColourCase cases[] = {
-      {1, 9, 15}, {2, 2, 15},   {3, 11, 0},  {4, 12, 15},  {5, 5, 15},
-      {6, 14, 0}, {'N', 0, 15}, {'n', 8, 7}, {'w', 7, 15}, {'W', 15, 0},
-  };
-  for (const ColourCase& c : cases) {
-    SCOPED_TRACE(c.code);
-    HeadlessMachine m;
-    Game g(m);
-    EXPECT_EQ(GameColourOf(g, static_cast<int8_t>(c.code)), c.colour);
-    EXPECT_EQ(g.colours.cellColour, c.colour);
-    EXPECT_EQ(g.colours.cellContrast, c.contrast);
-  }
+  ExpectLookups(GameColourOf, &ColourState::cellColour, &ColourState::cellContrast,
+                {
+                    {1, 9, 15},
+                    {2, 2, 15},
+                    {3, 11, 0},
+                    {4, 12, 15},
+                    {5, 5, 15},
+                    {6, 14, 0},
+                    {'N', 0, 15},
+                    {'n', 8, 7},
+                    {'w', 7, 15},
+                    {'W', 15, 0},
+                });
 }
 
 TEST(GameColourOf, ZeroAndNegativeCodesChangeNothing) {
@@ -134,18 +147,17 @@ TEST(ContrastOf, OnlyCyanAndYellowGetBlack) {
 }
 
 TEST(GreyOf, CodesAndLetters) {
-  const ColourCase cases[] = {
-      {1, 15, 0}, {'W', 15, 0}, {2, 7, 0},  {'w', 7, 0},
-      {3, 8, 15}, {'n', 8, 15}, {4, 0, 15}, {'N', 0, 15},
-  };
-  for (const ColourCase& c : cases) {
-    SCOPED_TRACE(c.code);
-    HeadlessMachine m;
-    Game g(m);
-    EXPECT_EQ(GreyOf(g, static_cast<int8_t>(c.code)), c.colour);
-    EXPECT_EQ(g.colours.greyColour, c.colour);
-    EXPECT_EQ(g.colours.greyContrast, c.contrast);
-  }
+  ExpectLookups(GreyOf, &ColourState::greyColour, &ColourState::greyContrast,
+                {
+                    {1, 15, 0},
+                    {'W', 15, 0},
+                    {2, 7, 0},
+                    {'w', 7, 0},
+                    {3, 8, 15},
+                    {'n', 8, 15},
+                    {4, 0, 15},
+                    {'N', 0, 15},
+                });
 }
 
 TEST(GreyOf, ZeroPicksARandomGreyOfTheTable) {

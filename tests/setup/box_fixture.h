@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game.h"
-#include "services/layout.h"
 #include "setup/text_boxes.h"
-#include "support/headless_machine.h"
+#include "support/laid_out_game.h"
 #include "support/screen_text.h"
 
 namespace temiros {
@@ -35,10 +33,8 @@ inline CellRect FindBackground(const ScreenCells& cells, int background) {
   return r;
 }
 
-class BoxTest : public ::testing::Test {
+class BoxTest : public LaidOutGameTest {
  protected:
-  BoxTest() { InitLayout(g); }
-
   // Opens the box on the rectangle, shows it and clears it to a background of its own.
   void Open(int x1, int y1, int x2, int y2, char bg = 'Y') {
     OpenBox(g, box, x1, y1, x2, y2);
@@ -46,15 +42,6 @@ class BoxTest : public ::testing::Test {
     ClearBoxTo(g, box, bg);
   }
 
-  ScreenCells Cells() const { return g.screen.Compose(); }
-  std::string Text(int row, int x1, int x2) const { return ScreenText(Cells(), row, x1, x2); }
-  int Attr(int x, int y) const {
-    const ScreenCells c = Cells();
-    return BackgroundAt(c, x, y) * 16 + ForegroundAt(c, x, y);
-  }
-
-  HeadlessMachine m;
-  Game g{m};
   TextBox box;
 };
 

@@ -6,6 +6,7 @@
 
 #include "game_screen_fixture.h"
 #include "setup/decorations.h"
+#include "support/banner_boxes.h"
 
 namespace temiros {
 namespace {
@@ -170,7 +171,7 @@ class CurtainTest : public GameScreenTest {
  protected:
   CurtainTest() {
     Windows& w = g.windows;
-    for (TextBox* box : BannerBoxes()) OpenBox(g, *box, 1, 23, 78, 23);
+    for (TextBox* box : BannerBoxes(w)) OpenBox(g, *box, 1, 23, 78, 23);
     FrameBox(g, w.backdropBox, 's', 'S', kNoFrameKind, kNoTitle);
     Mark(w.bannerEdgeBox, "HEM");
     Mark(w.bannerRuleBox, "RULE");
@@ -182,15 +183,6 @@ class CurtainTest : public GameScreenTest {
     g.layout.bannerRow = 23;
     LowerBanner(g, 24, 0, 0);
     m.ClearTones();
-  }
-
-  std::vector<TextBox*> BannerBoxes() {
-    Windows& w = g.windows;
-    std::vector<TextBox*> boxes = {&w.bannerEdgeBox, &w.bannerRuleBox};
-    for (int i = 0; i < 7; ++i) boxes.push_back(&w.titleRowBoxes[i]);
-    boxes.push_back(&w.noticeBox);
-    boxes.push_back(&w.backdropBox);
-    return boxes;
   }
 
   void Mark(TextBox& box, const std::string& name) {

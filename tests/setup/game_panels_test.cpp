@@ -15,12 +15,6 @@ int BarTopRow(const ScreenCells& cells) {
   return -1;
 }
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 class GamePanelsTest : public GameScreenTest {
  protected:
   GamePanelsTest() { LayOutPanels(); }

@@ -5,21 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
 
-#include "game.h"
-#include "services/layout.h"
 #include "setup/game_panels.h"
 #include "setup/text_boxes.h"
-#include "support/headless_machine.h"
-#include "support/screen_text.h"
+#include "support/laid_out_game.h"
 
 namespace temiros {
 
-class GameScreenTest : public ::testing::Test {
+class GameScreenTest : public LaidOutGameTest {
  protected:
   GameScreenTest() {
-    InitLayout(g);
     // The board on columns 21..34, its backdrop on 15..40, as the main screen places them.
     Layout& l = g.layout;
     l.boardLeftX = 21;
@@ -44,17 +39,6 @@ class GameScreenTest : public ::testing::Test {
       ShowBox(g, *box, 0);
     }
   }
-
-  ScreenCells Cells() const { return g.screen.Compose(); }
-  std::string Text(int row, int x1, int x2) const { return ScreenText(Cells(), row, x1, x2); }
-  // Attribute of one screen cell: background * 16 + foreground.
-  int Attr(int x, int y) const {
-    const ScreenCells c = Cells();
-    return BackgroundAt(c, x, y) * 16 + ForegroundAt(c, x, y);
-  }
-
-  HeadlessMachine m;
-  Game g{m};
 };
 
 }  // namespace temiros

@@ -2,6 +2,7 @@
 
 #include "box_fixture.h"
 #include "setup/slide_path.h"
+#include "support/reserve_exchange.h"
 
 namespace temiros {
 namespace {
@@ -14,53 +15,24 @@ struct SlideCase {
 
 void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const SlideCase kSlides[] = {
     {"same place", 10, 10, 5, 5, {{10, 5}}},
     {"horizontal 5 columns", 10, 15, 5, 5, {{12, 5}, {14, 5}, {15, 5}}},
     {"horizontal leftwards", 15, 10, 5, 5, {{13, 5}, {11, 5}, {10, 5}}},
     {"vertical 3 rows up", 4, 4, 9, 6, {{4, 8}, {4, 7}, {4, 6}}},
     {"diagonal", 3, 6, 2, 5, {{4, 3}, {5, 4}, {6, 5}}},
-    {"KOL box to the bottom",
-     6,
-     38,
-     9,
-     22,
-     {{8, 10},
-      {11, 11},
-      {13, 12},
-      {16, 13},
-      {18, 14},
-      {21, 15},
-      {23, 16},
-      {26, 17},
-      {28, 18},
-      {31, 19},
-      {33, 20},
-      {36, 21},
-      {38, 22}}},
-    {"reserve exchange",
-     27,
-     67,
-     7,
-     19,
-     {{30, 8},
-      {34, 9},
-      {37, 10},
-      {40, 11},
-      {44, 12},
-      {47, 13},
-      {50, 14},
-      {54, 15},
-      {57, 16},
-      {60, 17},
-      {64, 18},
-      {67, 19}}},
+    {"KOL box to the bottom", 6, 38, 9, 22,
+     {{8, 10}, {11, 11}, {13, 12}, {16, 13}, {18, 14}, {21, 15}, {23, 16}, {26, 17}, {28, 18},
+      {31, 19}, {33, 20}, {36, 21}, {38, 22}}},
+    {"reserve exchange", 27, 67, 7, 19, kReserveExchangePath},
     {"steeper than wide", 5, 7, 2, 8, {{6, 5}, {7, 8}}},
     // Halves round to even: 8.5 becomes 8, 9.5 becomes 10, in either direction.
     {"half rounds down to even", 6, 11, 0, 2, {{8, 1}, {11, 2}}},
     {"half rounds up to even", 7, 12, 0, 2, {{10, 1}, {12, 2}}},
     {"half leftwards to even", 11, 6, 2, 0, {{8, 1}, {6, 0}}},
 };
+// clang-format on
 
 class SlidePathTest : public ::testing::TestWithParam<SlideCase> {};
 

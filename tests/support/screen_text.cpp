@@ -47,4 +47,10 @@ int BackgroundAt(const ScreenCells& cells, int column, int row) {
   return CellAt(cells, column, row).attr >> 4;
 }
 
+std::string Repeat(const std::string& text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
 }  // namespace temiros
