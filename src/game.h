@@ -168,6 +168,7 @@ struct InputState {
 struct ClockState {
   int32_t clockStart = 0;
   int16_t shownSecond = 0;
+  int16_t shownMinutes = 0;  // the minutes the clock's left panel shows
 };
 
 // Drawing state of the big digits (panels/panel_ops).

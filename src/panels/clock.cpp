@@ -117,6 +117,7 @@ void DrawClock(Game& g, int minutes, int seconds, int pause) {
   Windows& w = g.windows;
   ClearDigitArea(g, w.bigLeftWindow, 1, 0);
   DrawBigNumber(g, w.bigLeftWindow, minutes, kFormatPlain, 0);
+  g.clock.shownMinutes = static_cast<int16_t>(minutes);
   ClearDigitArea(g, w.bigRightWindow, 2, 0);
   DrawBigNumber(g, w.bigRightWindow, seconds, kFormatTwoDigits, 0);
   Pause(g, pause);
@@ -148,6 +149,29 @@ void TickClock(Game& g) {
   }
 }
 
+namespace {
+
+// The seconds at :00 and :59 redraw the minutes; when both passed unseen (a long animation,
+// or the clock's first second), the minutes are brought up to date in the style those seconds
+// would have left: normal, and bright for the last minute's 0.
+void CatchUpMinutes(Game& g, int minutesLeft) {
+  const PanelState style = g.panel;
+  if (minutesLeft == 0) {
+    SetBrightPaper(g);
+    SetBrightInk(g);
+  } else {
+    SetNormalStyle(g);
+  }
+  ClearDigitArea(g, g.windows.bigLeftWindow, 1, 0);
+  DrawBigNumber(g, g.windows.bigLeftWindow, minutesLeft, kFormatPlain, 0);
+  g.panel = style;
+  // The cleared minutes area takes the colon's left half with it.
+  DrawClockColon(g, style.inkChar == kFullBlock ? kFullBlock : kDarkShade);
+  g.clock.shownMinutes = static_cast<int16_t>(minutesLeft);
+}
+
+}  // namespace
+
 void RedrawClock(Game& g) {
   Windows& w = g.windows;
   const int minutesLeft = g.flow.gameMinutes - g.pacing.minutesElapsed - 1;
@@ -162,6 +186,7 @@ void RedrawClock(Game& g) {
     DrawBigNumber(g, w.bigLeftWindow, minutesLeft, kFormatPlain, 0);
     DrawBigNumber(g, w.bigRightWindow, 0, kFormatTwoDigits, 0);
     DrawClockColon(g, kFullBlock);
+    g.clock.shownMinutes = static_cast<int16_t>(minutesLeft);
   } else if (secondsLeft == 59) {
     // Back to normal; in the last minute its 0 stays bright.
     if (minutesLeft == 0) DrawBigNumber(g, w.bigLeftWindow, 0, kFormatPlain, 0);
@@ -173,7 +198,9 @@ void RedrawClock(Game& g) {
       DrawBigNumber(g, w.bigLeftWindow, minutesLeft, kFormatPlain, 0);
     }
     DrawClockColon(g, kDarkShade);
+    g.clock.shownMinutes = static_cast<int16_t>(minutesLeft);
   } else {
+    if (minutesLeft != g.clock.shownMinutes) CatchUpMinutes(g, minutesLeft);
     if (minutesLeft == 0 && secondsLeft == 9) {
       // The last ten seconds are bright.
       SetBrightPaper(g);

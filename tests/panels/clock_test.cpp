@@ -121,6 +121,23 @@ TEST_F(ClockTest, SkippedSecondsJumpToTheCurrentValue) {
   EXPECT_EQ(g.flow.gameState, 2);
 }
 
+// The minutes are drawn only at :00 and :59; when an animation hides both, or the clock's
+// first second, the minutes still come up to date at the next second drawn.
+TEST_F(ClockTest, SkippedMinuteChangesStillShowTheRightMinutes) {
+  StartClock(g);
+  m.AdvanceMs(2500);  // the first seconds pass without a look at the clock
+  RunClock([this](int elapsed) {
+    if (elapsed == 57) m.AdvanceMs(4000);  // over both :00 and :59 of the first minute
+  });
+  EXPECT_EQ(faces.begin()->first, 2);
+  EXPECT_EQ(faces[2], "1:57 n:nn \u2593");
+  EXPECT_EQ(faces.count(59) + faces.count(60), 0u);
+  // The last minute's 0 in the bright style its :00 would have given it.
+  EXPECT_EQ(faces[61], "0:58 b:nn \u2593");
+  EXPECT_EQ(faces[118], "0:01 b:bb \u2588");
+  EXPECT_TRUE(m.Tones().empty());
+}
+
 TEST_F(ClockTest, AnnounceFlashesAndTakesAKeyTypedMeanwhile) {
   std::vector<std::string> shown;
   m.OnPresent([&shown](const ScreenCells& cells, int64_t) {
