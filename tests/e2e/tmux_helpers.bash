@@ -16,6 +16,8 @@ e2e_tmux() { tmux -u -L "${E2E_SOCKET}" "$@"; }
 
 e2e_cleanup() {
   tmux -L "${E2E_SOCKET}" kill-server 2>/dev/null || true
+  # tmux leaves the socket file of a killed server behind.
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/${E2E_SOCKET}"
   # The pane's processes may still be writing their last files.
   rm -rf "${E2E_DIR}" 2>/dev/null || { sleep 0.5; rm -rf "${E2E_DIR}"; }
 }
