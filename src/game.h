@@ -27,6 +27,11 @@ inline constexpr int16_t kEmptyCell = 7;
 inline constexpr int kSequenceLength = 1000;
 inline constexpr std::array<int16_t, kBoardColumns> kColumnWeights = {1, 2, 3, 4, 3, 2, 1};
 
+// A playing cell of the board: columns 0..6, rows 0..14 (the sentinel row is not one).
+constexpr bool IsBoardCell(int column, int row) {
+  return column >= 0 && column < kBoardColumns && row >= 0 && row < kBoardRows;
+}
+
 // Keyboard readers and the move key (services/keys).
 struct KeyState {
   uint16_t biosKey = 0;    // the key word last seen: scan code * 256 + character; 0 none

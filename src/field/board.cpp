@@ -21,7 +21,7 @@ void ClearBoard(Game& g, WindowId w) {
 }
 
 void SetCell(Game& g, WindowId w, int column, int row, int8_t code) {
-  if (column < 0 || column > 6 || row < 0 || row > 14) return;
+  if (!IsBoardCell(column, row)) return;
   const int16_t colour = GameColourOf(g, code);
   g.board.board[column][row] = colour;
   DrawCell(g, w, column, row, colour, kFullBlock, kFullBlock);

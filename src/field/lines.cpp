@@ -21,10 +21,6 @@ constexpr std::array<Scan, 4> kScans = {{
     {4, true, 2, boardColumns - 1, 0, boardRows - 3},
 }};
 
-bool OnBoard(int column, int row) {
-  return column >= 0 && column < boardColumns && row >= 0 && row < boardRows;
-}
-
 // Opens a line of the scan's direction at (column, row) if one starts there, marking it.
 bool OpenLine(Game& g, int direction, int column, int row) {
   auto& board = g.board.board;
@@ -37,7 +33,7 @@ bool OpenLine(Game& g, int direction, int column, int row) {
     return false;
   }
   // The walk runs on past the third cell to the first cell of another colour or the edge.
-  for (int c = column, r = row; OnBoard(c, r) && board[c][r] == colour;
+  for (int c = column, r = row; IsBoardCell(c, r) && board[c][r] == colour;
        c += step.column, r += step.row) {
     marks[direction][c][r] = 1;
     marks[0][c][r] = 1;

@@ -22,7 +22,7 @@ void CreatePlayWindow(Game& g, WindowId& handle, int x1, int y1, int x2, int y2,
 
 void DrawCell(Game& g, WindowId w, int column, int row, int colour, uint8_t glyph1,
               uint8_t glyph2) {
-  if (column < 0 || column > 6 || row < 0 || row > 14) return;
+  if (!IsBoardCell(column, row)) return;
   // Two characters a cell; window row 15 is the bottom of the board.
   g.screen.UseWindow(w);
   g.screen.GotoXY(2 * column + 1, 15 - row);

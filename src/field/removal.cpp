@@ -15,16 +15,6 @@ namespace {
 constexpr uint8_t kBlock = 0xDB;
 constexpr int16_t kRemovedCell = 0;
 
-struct Step {
-  int column, row;
-};
-// Directions 1..4: horizontal, vertical, rising right, rising left.
-constexpr Step kDirections[5] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-1, 1}};
-
-bool OnBoard(int column, int row) {
-  return column >= 0 && column < kBoardColumns && row >= 0 && row < kBoardRows;
-}
-
 // Counts the points of one stretch of marks in direction d, from its first cell, in the colours
 // of that cell.
 void CountStretch(Game& g, WindowId w, int column, int row, int d) {
@@ -32,7 +22,8 @@ void CountStretch(Game& g, WindowId w, int column, int row, int d) {
   const int background = g.board.board[column][row];
   const int foreground = ContrastOf(g, background);
   const int points = g.flow.stepPoints;
-  while (OnBoard(column, row) && marks[d][column][row] != 0) {
+  const BoardStep step = kLineSteps[d - 1];
+  while (IsBoardCell(column, row) && marks[d][column][row] != 0) {
     marks[d][column][row] = 2;
     int16_t& counter = marks[5][column][row];
     for (int i = 0; i < points; ++i) {
@@ -41,8 +32,8 @@ void CountStretch(Game& g, WindowId w, int column, int row, int d) {
       PlaySound(g, kToneClick, 1, 0);
     }
     Pause(g, std::min(10 * points, 250));
-    column += kDirections[d].column;
-    row += kDirections[d].row;
+    column += step.column;
+    row += step.row;
   }
 }
 

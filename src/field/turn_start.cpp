@@ -4,6 +4,7 @@
 #include "field/play_windows.h"
 #include "services/pacing.h"
 #include "setup/decorations.h"
+#include "setup/game_panels.h"
 #include "setup/number_fields.h"
 #include "setup/text_boxes.h"
 
@@ -19,12 +20,6 @@ int16_t NextSequencePosition(const RandomState& r, int position) {
   return static_cast<int16_t>(position);
 }
 
-void MoveMessageBox(Game& g, int pause) {
-  const Layout& l = g.layout;
-  MoveBox(g, g.windows.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2,
-          pause);
-}
-
 void DrawBoardRow(Game& g, int row, int colour, uint8_t glyph) {
   for (int column = 0; column < kBoardColumns; ++column) {
     DrawCell(g, g.windows.boardWindow, column, row, colour, glyph, glyph);
@@ -34,7 +29,7 @@ void DrawBoardRow(Game& g, int row, int colour, uint8_t glyph) {
 // The message box rises one row above its home and the message is typed.
 void Comfort(Game& g, std::string_view message) {
   g.layout.messageTop -= 1;
-  MoveMessageBox(g, 300);
+  PlaceMessageBox(g, 300);
   AnnounceMessage(g, message);
 }
 
@@ -109,7 +104,7 @@ void WipeBoard(Game& g, int speed) {
     d -= 1;
     Pause(g, d * (d + 1) / speed);
     l.messageTop += 1;
-    MoveMessageBox(g, 0);
+    PlaceMessageBox(g, 0);
     const int bottom = l.messageTop + 2;
     if (bottom >= l.boardTopY && bottom <= l.boardBottomY) {
       DrawBoardRow(g, l.boardBottomY - bottom, 15, '_');
@@ -124,7 +119,7 @@ void WipeBoard(Game& g, int speed) {
     d += 1;
     Pause(g, d * d / speed);
     l.messageTop -= 1;
-    MoveMessageBox(g, 0);
+    PlaceMessageBox(g, 0);
     const int bottom = l.messageTop + 2;
     if (bottom >= l.boardTopY && bottom <= l.boardBottomY - 1) {
       DrawBoardRow(g, l.boardBottomY - bottom, kEmptyCell, 0xDB);

@@ -33,7 +33,7 @@ void GlideStep(Game& g) {
   l.leftPillarX2 -= 1;
   MoveBox(g, w.stripeBox, l.kolPanelX1, l.layoutTopY, l.kolPanelX2, l.layoutBottomY, 0);
   PlaceWindow(g, w.boardWindow, l.boardLeftX, l.boardTopY, l.boardRightX, l.boardBottomY, 0);
-  MoveBox(g, w.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2, 0);
+  PlaceMessageBox(g, 0);
   MoveBox(g, w.indicatorBox, l.boardLeftX, l.labelTopY, l.boardRightX, l.labelTopY + 1, 0);
   MovePanel(g, w.clockFrameWindow, l.boardRightX + 3, l.clockTop - 1, l.clockRight + 2,
             l.clockTop + 9, 0);
@@ -53,7 +53,7 @@ void RehomeBottomPanels(Game& g) {
   l.barBottomY = 22;
   l.barBaseY = static_cast<int16_t>(l.barBottomY - 2);
   g.points.barTopY = l.barBaseY;
-  MoveBox(g, w.barBox, l.barX + 2, l.barBaseY, l.barX + 8, l.barBottomY + 2, 0);
+  PlaceChainBar(g, 0);
   MoveBox(g, w.pointsBox, l.barX + 3, l.barBottomY - 1, l.barX + 7, l.barBottomY + 2, 0);
 }
 
@@ -84,7 +84,7 @@ void ShowTimeOver(Game& g) {
 
   ShowFinalScore(g);
   l.messageTop -= 1;
-  MoveBox(g, w.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2, 300);
+  PlaceMessageBox(g, 300);
   TypeText(g, w.messageBox, 10, "  LAST  BLOW  ", 'W', 'N', 1, 1);
   Pause(g, 250);
   ErasePiece(g);

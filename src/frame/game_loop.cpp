@@ -148,7 +148,7 @@ void NextChainStep(Game& g) {
   f.chainStep += 1;
   f.stepPoints += f.chainStep;
   g.points.barTopY = static_cast<int16_t>(l.barBaseY - f.chainStep);
-  MoveBox(g, g.windows.barBox, l.barX + 2, g.points.barTopY, l.barX + 8, l.barBottomY + 2, 0);
+  PlaceChainBar(g, 0);
 }
 
 void ResetColumnFlags(Game& g) {

@@ -96,7 +96,7 @@ void ShowForwardScreen(Game& g) {
   TypeText(g, w.topBarBox, 3, kTagline, 'W', 'N', 1, 1);
   AnnounceGameTime(g);
   l.messageTop -= 1;
-  MoveBox(g, w.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2, 300);
+  PlaceMessageBox(g, 300);
   AnnounceMessage(g, "    FORWARD   ");
   ClearBoard(g, w.boardWindow);
   ShowPlayWindow(g, w.boardWindow);

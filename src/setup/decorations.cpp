@@ -2,6 +2,7 @@
 
 #include "services/pacing.h"
 #include "setup/column_shape.h"
+#include "setup/game_panels.h"
 #include "setup/text_boxes.h"
 
 namespace temiros {
@@ -31,13 +32,6 @@ constexpr ErosionRow kErosion[] = {
 void DrawBar(Game& g, TextBox& box, int row, char bg) {
   MoveBox(g, box, 1, row, 78, row, 0);
   RepeatCharColoured(g, box, '_', 78, 'W', bg, 1, 1, 0);
-}
-
-void MoveMessageBox(Game& g, int top, int pause) {
-  Layout& l = g.layout;
-  l.messageTop = static_cast<int16_t>(top);
-  MoveBox(g, g.windows.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2,
-          pause);
 }
 
 // The boxes of the curtain at hem row r; rows above the screen are lifted to row 1.
@@ -72,7 +66,8 @@ void TypeMessage(Game& g, std::string_view text, int delay) {
   Windows& w = g.windows;
   WriteBar(g, w.messageBox, 'N', 14, 1, 1);
   Pause(g, 5 * delay);
-  MoveMessageBox(g, g.layout.panelTopY - 1, 0);
+  g.layout.messageTop = static_cast<int16_t>(g.layout.panelTopY - 1);
+  PlaceMessageBox(g, 0);
   TypeText(g, w.messageBox, delay, text, 'W', 'N', 1, 1);
   WriteUnderline(g, w.stripeBox, g.layout.kolPanelWidth - 4, 3, 1);
 }
@@ -84,7 +79,8 @@ void AnnounceMessage(Game& g, std::string_view text) {
   // The message stays on the backdrop's top row, right above the board.
   WriteTextPaced(g, w.stripeBox, text, 'N', 'w', 7, 1, 0);
   WriteBar(g, w.messageBox, 'N', 14, 1, 1);
-  MoveMessageBox(g, g.layout.panelTopY, 0);
+  g.layout.messageTop = g.layout.panelTopY;
+  PlaceMessageBox(g, 0);
   Pause(g, 500);
 }
 

@@ -15,11 +15,6 @@ constexpr ShapeRow kBackdrop[] = {
     {20, 20, 5, 18, false}, {21, 21, 3, 22, false}, {22, 22, 1, 26, false},
 };
 
-void MoveChainBar(Game& g, int pause) {
-  const Layout& l = g.layout;
-  MoveBox(g, g.windows.barBox, l.barX + 2, g.points.barTopY, l.barX + 8, l.barBottomY + 2, pause);
-}
-
 }  // namespace
 
 void LayOutGamePanels(Game& g) {
@@ -32,7 +27,7 @@ void LayOutGamePanels(Game& g) {
   RepeatCharColoured(g, w.indicatorBox, '_', 14, 'W', 'w', 1, 1, 0);
 
   l.messageTop = l.panelTopY;
-  MoveBox(g, w.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2, 0);
+  PlaceMessageBox(g, 0);
   FrameBox(g, w.messageBox, 'W', 'N', kNoFrameKind, kNoTitle);
   WriteUnderline(g, w.messageBox, 2, 1, 2);
   WriteUnderline(g, w.messageBox, 2, 13, 2);
@@ -45,7 +40,7 @@ void LayOutGamePanels(Game& g) {
   MoveBox(g, w.kolBox, l.barX, l.kolTopY, l.barX + 10, l.kolTopY + 2, 0);
   // The chain bar starts at rest.
   g.points.barTopY = l.barBaseY;
-  MoveChainBar(g, 0);
+  PlaceChainBar(g, 0);
   MoveBox(g, w.pointsBox, l.barX + 3, l.barBottomY - 1, l.barX + 7, l.barBottomY + 2, 0);
   MoveBox(g, w.scoreBox, l.barX, l.barBottomY, l.barX + 10, l.barBottomY + 2, 0);
 
@@ -54,6 +49,17 @@ void LayOutGamePanels(Game& g) {
   FrameBox(g, w.barBox, 'w', 'R', kNoFrameKind, kNoTitle);
   PaintBoxFrame(g, w.barBox, 'W', 'R', kSingleFrameKind, kNoTitle);
   FrameBox(g, w.pointsBox, 'W', 'R', kNoFrameKind, kNoTitle);
+}
+
+void PlaceMessageBox(Game& g, int pause) {
+  const Layout& l = g.layout;
+  MoveBox(g, g.windows.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2,
+          pause);
+}
+
+void PlaceChainBar(Game& g, int pause) {
+  const Layout& l = g.layout;
+  MoveBox(g, g.windows.barBox, l.barX + 2, g.points.barTopY, l.barX + 8, l.barBottomY + 2, pause);
 }
 
 void CreditPoints(Game& g, int points) {
@@ -71,12 +77,12 @@ void SettleTurnPoints(Game& g, int amount) {
   const int16_t base = g.layout.barBaseY;
   if (p.barTopY >= base) {
     p.barTopY = base;
-    MoveChainBar(g, 0);
+    PlaceChainBar(g, 0);
   } else {
     // The bar comes down one row at a time, slower after a longer chain.
     while (p.barTopY < base) {
       p.barTopY += 1;
-      MoveChainBar(g, 20 * g.flow.chainStep);
+      PlaceChainBar(g, 20 * g.flow.chainStep);
     }
   }
   ClearBox(g, g.windows.barBox);

@@ -12,6 +12,10 @@ inline constexpr std::string_view kColumnBonusTexts[kBoardColumns] = {"+1", "+2"
                                                                       "+3", "+2", "+1"};
 
 void LayOutGamePanels(Game& g);
+// Moves the message box to its rows from messageTop, as wide as the board, then pauses.
+void PlaceMessageBox(Game& g, int pause);
+// Moves the chain bar to its rows from barTopY down to its base, then pauses.
+void PlaceChainBar(Game& g, int pause);
 void CreditPoints(Game& g, int points);
 void SettleTurnPoints(Game& g, int amount);
 void LightColumnLabel(Game& g, int column);

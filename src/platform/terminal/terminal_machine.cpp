@@ -21,9 +21,7 @@ constexpr std::chrono::microseconds kDelayChaining{500};
 
 TerminalMachine::TerminalMachine() : display_(console_.Colours()), tones_(OpenToneOutput()) {}
 
-TerminalMachine::~TerminalMachine() {
-  if (tones_) tones_->NoSound();
-}
+TerminalMachine::~TerminalMachine() { tones_->NoSound(); }
 
 void TerminalMachine::Attach(const Screen& screen) {
   screen_ = &screen;
@@ -180,13 +178,9 @@ TimeOfDay TerminalMachine::TimeOfDayNow() {
           static_cast<int>(now.tv_nsec / 10000000)};
 }
 
-void TerminalMachine::Sound(int hz) {
-  if (tones_) tones_->Sound(hz);
-}
+void TerminalMachine::Sound(int hz) { tones_->Sound(hz); }
 
-void TerminalMachine::NoSound() {
-  if (tones_) tones_->NoSound();
-}
+void TerminalMachine::NoSound() { tones_->NoSound(); }
 
 void TerminalMachine::SetBlinking(bool on) {
   if (on != blinking_) repaint_ = true;
