@@ -1,4 +1,6 @@
 // The line finder: marks every straight run of three or more equal cells.
+#include "field/lines.h"
+
 #include "field/board.h"
 
 namespace temiros {

@@ -6,7 +6,9 @@
 #include "field/play_windows.h"
 #include "services/colours.h"
 #include "services/pacing.h"
-#include "setup/text_boxes.h"
+#include "widgets/box_checks.h"
+#include "widgets/box_windows.h"
+#include "widgets/box_writers.h"
 
 namespace temiros {
 namespace {

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "field/board.h"
+#include "field/lines.h"
 #include "field/play_windows.h"
+#include "panels/game_panels.h"
 #include "services/colours.h"
 #include "services/pacing.h"
-#include "setup/game_panels.h"
-#include "setup/text_boxes.h"
+#include "widgets/box_checks.h"
+#include "widgets/box_windows.h"
+#include "widgets/box_writers.h"
 
 namespace temiros {
 namespace {

@@ -2,11 +2,13 @@
 
 #include "field/board.h"
 #include "field/play_windows.h"
+#include "panels/decorations.h"
+#include "panels/game_panels.h"
 #include "services/pacing.h"
-#include "setup/decorations.h"
-#include "setup/game_panels.h"
-#include "setup/number_fields.h"
-#include "setup/text_boxes.h"
+#include "widgets/box_checks.h"
+#include "widgets/box_windows.h"
+#include "widgets/box_writers.h"
+#include "widgets/number_fields.h"
 
 namespace temiros {
 namespace {

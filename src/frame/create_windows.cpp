@@ -4,8 +4,10 @@
 
 #include "field/play_windows.h"
 #include "frame/texts.h"
-#include "panels/panel_ops.h"
-#include "setup/text_boxes.h"
+#include "widgets/box_checks.h"
+#include "widgets/box_windows.h"
+#include "widgets/box_writers.h"
+#include "widgets/panel_ops.h"
 
 namespace temiros {
 namespace {

@@ -1,14 +1,16 @@
 #include "frame/program.h"
 
+#include "experiment/results_file.h"
 #include "frame/create_windows.h"
 #include "frame/end_of_time.h"
 #include "frame/game_loop.h"
 #include "frame/screens.h"
-#include "panels/clock.h"
+#include "panels/clock_panels.h"
+#include "services/colour_sequence.h"
+#include "services/keyboard_flags.h"
 #include "services/keys.h"
 #include "services/layout.h"
 #include "services/random.h"
-#include "setup/results_file.h"
 
 namespace temiros {
 namespace {

@@ -2,18 +2,20 @@
 
 #include <string_view>
 
+#include "experiment/requisites_dialog.h"
 #include "field/board.h"
 #include "field/play_windows.h"
 #include "field/turn_start.h"
 #include "frame/game_loop.h"
 #include "frame/texts.h"
-#include "panels/clock.h"
-#include "panels/panel_ops.h"
+#include "panels/clock_panels.h"
+#include "panels/decorations.h"
+#include "panels/game_panels.h"
 #include "services/pacing.h"
-#include "setup/decorations.h"
-#include "setup/game_panels.h"
-#include "setup/requisites_dialog.h"
-#include "setup/text_boxes.h"
+#include "widgets/box_checks.h"
+#include "widgets/box_windows.h"
+#include "widgets/box_writers.h"
+#include "widgets/panel_ops.h"
 
 namespace temiros {
 

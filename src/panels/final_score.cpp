@@ -1,9 +1,9 @@
 #include "panels/final_score.h"
 
-#include "panels/big_digits.h"
-#include "panels/panel_ops.h"
 #include "services/keys.h"
 #include "services/pacing.h"
+#include "widgets/big_digits.h"
+#include "widgets/panel_ops.h"
 
 namespace temiros {
 
@@ -29,30 +29,6 @@ void AddLastBlowPoints(Game& g, int16_t points) {
     g.points.score = static_cast<int16_t>(g.points.score + 1);
     DrawBigNumber(g, g.windows.bigLeftWindow, g.points.score, kFormatFourDigits, 0);
     PlaySound(g, kToneBeep, 2, 10);
-  }
-}
-
-int16_t ConfirmExit(Game& g) {
-  const Layout& l = g.layout;
-  const WindowId box = g.windows.escWindow;
-  MovePanel(g, box, l.escLeft, l.escTop, l.escRight, l.escBottom, 0);
-  ShowMessagePanel(g, box, " Esc ", 0);
-  for (;;) {
-    if (KeyHitFlush(g) == 0) {
-      BlinkPanelFrame(g, box, 500);
-      continue;
-    }
-    if (g.keys.lastKey == 27) {
-      AlarmPanelFrame(g, box, 0);
-      SetPanelColours(g, box, 'W', 'N');
-      g.screen.GotoXY(2, 2);
-      g.screen.PutText(" KUU ");
-      Pause(g, 500);
-      return 1;
-    }
-    // Any other key lets the game go on; the key itself is used up here.
-    HidePanel(g, box, 0);
-    return 0;
   }
 }
 

@@ -1,5 +1,5 @@
 // The clock in whole seconds, the elapsed time of the game, and the blink phase.
-#include "services/pacing.h"
+#include "services/clock.h"
 
 namespace temiros {
 

@@ -3,6 +3,9 @@
 // task in different colours.
 #include <algorithm>
 
+#include "services/colour_sequence.h"
+
+#include "services/colours.h"
 #include "services/random.h"
 
 namespace temiros {
@@ -24,6 +27,13 @@ void PrepareColourSequence(Game& g) {
   r.sequenceLength = kSequenceLength;
   for (int16_t& code : r.colourSequence) code = r.colourPermutation[RandomDraw(g) % 6];
   r.sequenceIndex = 0;
+}
+
+int16_t RandomGameColour(Game& g) {
+  const int code = RandomDraw(g) % 6 + 1;
+  const int16_t colour = GameColourOf(g, static_cast<int8_t>(code));
+  g.random.frameContrast = g.colours.cellContrast;
+  return colour;
 }
 
 }  // namespace temiros

@@ -1,5 +1,5 @@
 // The keyboard toggle byte: forced at start-up, given back at exit.
-#include "services/keys.h"
+#include "services/keyboard_flags.h"
 
 namespace temiros {
 namespace {

@@ -1,4 +1,4 @@
-// Keyboard readers, key normalisation, the move keys and the keyboard toggle byte.
+// Keyboard readers and key normalisation.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +15,5 @@ uint16_t ReadKey(Game& g);      // waits for a key and takes it
 void FlushKeys(Game& g);
 int16_t NormaliseKey(Game& g);
 int16_t TakeScanCode(Game& g);
-
-// Sets moveKind and returns 1 for a move key; buzzes and returns 0 for any other key.
-int16_t ClassifyMoveKey(Game& g);
-
-void SaveKeyboardFlags(Game& g, uint8_t& saved, uint8_t bits);
-void RestoreKeyboardFlags(Game& g, uint8_t saved);
 
 }  // namespace temiros

@@ -1,6 +1,8 @@
 // The move keys: three pads of left / rotate / right columns and the drop keys.
 #include <string_view>
 
+#include "services/move_keys.h"
+
 #include "services/keys.h"
 #include "services/pacing.h"
 

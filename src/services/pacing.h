@@ -1,4 +1,4 @@
-// Paced pauses, tones, the chime, the display's bright backgrounds, the clock and the blink phase.
+// Paced pauses, tones, the chime, the display's bright backgrounds.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,5 @@ void Pause(Game& g, int n, bool forced = false);
 void PlaySound(Game& g, int toneCode, int length, int pauseAfter, bool forced = false);
 void PlayChime(Game& g, int pauseAfter);
 void SetBrightBackgrounds(Game& g);
-int32_t ReadClock(Game& g, int32_t start);
-int16_t ToggleBlink(Game& g);
 
 }  // namespace temiros

@@ -26,11 +26,4 @@ int16_t RandomInRange(Game& g, int range, int base) {
   return g.random.lastRandom;
 }
 
-int16_t RandomGameColour(Game& g) {
-  const int code = RandomDraw(g) % 6 + 1;
-  const int16_t colour = GameColourOf(g, static_cast<int8_t>(code));
-  g.random.frameContrast = g.colours.cellContrast;
-  return colour;
-}
-
 }  // namespace temiros

@@ -1,4 +1,5 @@
-// The random generator, random colours and the colour sequence of the game.
+// The random generator: the classic ANSI C linear congruential generator, seeded by a fixed
+// number or by the clock.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,5 @@ void Reseed(Game& g, uint32_t seed);
 void ReseedFromClock(Game& g);
 int16_t RandomDraw(Game& g);  // 0..32767
 int16_t RandomInRange(Game& g, int range, int base);
-int16_t RandomGameColour(Game& g);
-void PrepareColourSequence(Game& g);
 
 }  // namespace temiros

@@ -18,11 +18,13 @@
 #include "field/board.h"
 #include "field/play_windows.h"
 #include "field/turn_start.h"
+#include "panels/game_panels.h"
 #include "services/layout.h"
-#include "setup/game_panels.h"
-#include "setup/text_boxes.h"
 #include "support/headless_machine.h"
 #include "support/screen_text.h"
+#include "widgets/box_checks.h"
+#include "widgets/box_windows.h"
+#include "widgets/box_writers.h"
 
 namespace temiros {
 

@@ -2,6 +2,7 @@
 
 #include "board_text.h"
 #include "field/board.h"
+#include "field/lines.h"
 #include "support/headless_machine.h"
 
 namespace temiros {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "field/lines.h"
 #include "field_screen.h"
 
 namespace temiros {

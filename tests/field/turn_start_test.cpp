@@ -6,7 +6,7 @@
 
 #include "field/piece.h"
 #include "field_screen.h"
-#include "setup/number_fields.h"
+#include "widgets/number_fields.h"
 
 namespace temiros {
 namespace {

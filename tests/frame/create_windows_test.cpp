@@ -9,10 +9,12 @@
 
 #include "field/play_windows.h"
 #include "frame/texts.h"
-#include "setup/text_boxes.h"
 #include "support/banner_boxes.h"
 #include "support/laid_out_game.h"
 #include "support/screen_text.h"
+#include "widgets/box_checks.h"
+#include "widgets/box_windows.h"
+#include "widgets/box_writers.h"
 
 namespace temiros {
 namespace {

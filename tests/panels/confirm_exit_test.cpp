@@ -1,8 +1,9 @@
 #include <vector>
 
-#include "panel_fixture.h"
+#include "panels/confirm_exit.h"
 #include "panels/final_score.h"
 #include "services/keys.h"
+#include "support/panel_fixture.h"
 
 namespace temiros {
 namespace {

@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "panel_fixture.h"
-#include "panels/clock.h"
+#include "panels/clock_panels.h"
 #include "panels/final_score.h"
+#include "support/panel_fixture.h"
 
 namespace temiros {
 namespace {

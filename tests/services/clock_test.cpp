@@ -1,6 +1,7 @@
 // The clock reading and the elapsed minutes and seconds of the game.
 #include <gtest/gtest.h>
 
+#include "services/clock.h"
 #include "services/pacing.h"
 #include "support/headless_machine.h"
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "services/keyboard_flags.h"
+#include "services/move_keys.h"
 #include "support/headless_machine.h"
 
 namespace temiros {

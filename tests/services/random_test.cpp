@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "services/colour_sequence.h"
 #include "services/colours.h"
 #include "support/headless_machine.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "setup/slide_path.h"
+#include "widgets/slide_path.h"
 
 namespace temiros {
 
