@@ -1,0 +1,192 @@
+#include "results/result_line.h"
+
+#include <cstdio>
+
+#include "results/record_checks.h"
+#include "results/subject_text.h"
+
+namespace temiros::results {
+namespace {
+
+// The game's values are 16-bit; a wider number cannot come from it.
+constexpr long kLargestValue = 32767;
+constexpr size_t kLongestDigits = 6;
+
+// A number field: its place in the line's or the minute record's table, the name of its
+// column in the tables, and the printf format the game writes it in.
+struct Field {
+  int number;
+  std::string_view name;
+  const char* format;
+};
+
+constexpr Field kSequence = {1, "sequence", "%d"};
+
+// The totals, each field followed by the literal that ends it ("" for the last one).
+struct TotalsField {
+  Field field;
+  std::string_view end;
+};
+constexpr TotalsField kTotals[] = {
+    {{5, "minutes_set", "%d"}, "->"},
+    {{7, "minutes_reached", "%d"}, ";"},
+    {{9, "drops", "%3d"}, "+"},
+    {{11, "reserve_uses", "%02d"}, ";"},
+    {{13, "score", "%4d"}, "="},
+    {{15, "score_at_time_over", "%4d"}, "+"},
+    {{17, "last_blow_points", "%3d"}, ""},
+};
+constexpr TotalsField kRecordFields[] = {
+    {{2, "minute", "%d"}, ";"},
+    {{4, "empty_weight", "%02d"}, ","},
+    {{6, "drops", "%02d"}, ","},
+    {{8, "points", "%03d"}, ""},
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string FieldName(const Field& f) {
+  return "field " + std::to_string(f.number) + " (" + std::string(f.name) + ")";
+}
+
+// Reads text as the field's format writes a number: blanks (only where the format pads with
+// them), an optional minus, digits, and exactly the text printf gives for that value.
+bool ReadNumber(std::string_view text, const Field& f, const std::string& where, int& value,
+                std::string& error) {
+  const std::string name = where + FieldName(f);
+  if (text.empty()) {
+    error = name + " is empty";
+    return false;
+  }
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) i = text.size();
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  const size_t firstDigit = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == firstDigit || i != text.size()) {
+    error = name + " is not a number: " + Quoted(text);
+    return false;
+  }
+  if (i - firstDigit > kLongestDigits) {
+    error = name + " is too large: " + Quoted(text);
+    return false;
+  }
+  const long magnitude = std::stol(std::string(text.substr(firstDigit)));
+  if (magnitude > kLargestValue) {
+    error = name + " is too large: " + Quoted(text);
+    return false;
+  }
+  value = static_cast<int>(negative ? -magnitude : magnitude);
+  char written[16];
+  std::snprintf(written, sizeof written, f.format, value);
+  if (text != written) {
+    error = name + " " + Quoted(text) + " is not written as " + f.format;
+    return false;
+  }
+  return true;
+}
+
+// Reads fields separated by their literals; values[k] gets fields[k].
+template <size_t N>
+bool ReadFields(std::string_view text, const TotalsField (&fields)[N], const std::string& where,
+                int (&values)[N], std::string& error) {
+  size_t at = 0;
+  for (size_t k = 0; k < N; ++k) {
+    const TotalsField& t = fields[k];
+    size_t end = text.size();
+    if (!t.end.empty()) {
+      end = text.find(t.end, at);
+      if (end == std::string_view::npos) {
+        error = where + "no " + Quoted(t.end) + " after " + FieldName(t.field);
+        return false;
+      }
+    }
+    if (!ReadNumber(text.substr(at, end - at), t.field, where, values[k], error)) return false;
+    at = end + t.end.size();
+  }
+  return true;
+}
+
+bool ReadMinuteLog(std::string_view log, std::vector<MinuteRecord>& records, std::string& error) {
+  size_t i = 0;
+  while (i < log.size()) {
+    const std::string where = "minute record " + std::to_string(records.size() + 1) + ": ";
+    if (log[i] != '_') {
+      error = records.empty() ? "the minute records do not begin with \"_\": " + Quoted(log)
+                              : "text after minute record " + std::to_string(records.size()) +
+                                    ": " + Quoted(log.substr(i));
+      return false;
+    }
+    const size_t close = log.find('_', i + 1);
+    if (close == std::string_view::npos) {
+      error = where + "cut off, no closing \"_\": " + Quoted(log.substr(i));
+      return false;
+    }
+    int v[4];
+    if (!ReadFields(log.substr(i + 1, close - i - 1), kRecordFields, where, v, error)) return false;
+    records.push_back({v[0], v[1], v[2], v[3]});
+    i = close + 1;
+  }
+  return true;
+}
+
+LineResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
+
+}  // namespace
+
+Ending EndingOf(int minutesSet, int minutesReached) {
+  return minutesReached >= minutesSet ? Ending::kTime : Ending::kEsc;
+}
+
+std::string_view EndingName(Ending e) { return e == Ending::kTime ? "time" : "esc"; }
+
+LineResult ParseResultLine(std::string_view line) {
+  if (line.empty()) return Failure("the line is empty");
+  GameRecord r;
+  std::string error;
+
+  const size_t comma = line.find(',');
+  if (comma == std::string_view::npos) return Failure("no \",\" after field 1 (sequence)");
+  if (!ReadNumber(line.substr(0, comma), kSequence, "", r.sequence, error)) return Failure(error);
+
+  // The totals close with the last "_|" of the line (the minute records hold no "|") and open
+  // after the last "_" before it (the numbers hold no "_"), right after the subject's "_|_".
+  const size_t bar = line.rfind('|');
+  if (bar == std::string_view::npos || bar <= comma) {
+    return Failure("no \"_|\" after the subject or the totals: the bars are missing");
+  }
+  const std::string_view log = line.substr(bar + 1);
+  if (log.find('>') != std::string_view::npos) {
+    return Failure("no \"_|\" after the totals: the bar that ends field 17 is missing");
+  }
+  if (line[bar - 1] != '_') return Failure("no \"_\" before the \"|\" that ends the totals");
+  const size_t open = bar >= 2 ? line.rfind('_', bar - 2) : std::string_view::npos;
+  if (open == std::string_view::npos || open < comma + 3 || line.substr(open - 2, 3) != "_|_") {
+    return Failure("no \"_|_\" between the subject and the totals");
+  }
+  const std::string_view subject = line.substr(comma + 1, open - 2 - (comma + 1));
+  const std::string_view totals = line.substr(open + 1, bar - 1 - (open + 1));
+
+  int t[7];
+  if (!ReadFields(totals, kTotals, "", t, error)) return Failure(error);
+  r.minutesSet = t[0];
+  r.minutesReached = t[1];
+  r.drops = t[2];
+  r.reserveUses = t[3];
+  r.score = t[4];
+  r.scoreAtTimeOver = t[5];
+  r.lastBlowPoints = t[6];
+  if (!ReadMinuteLog(log, r.minutes, error)) return Failure(error);
+
+  DecodedSubject decoded = DecodeSubject(subject);
+  r.subject = std::move(decoded.text);
+  r.subjectEncoding = decoded.encoding;
+  r.ended = EndingOf(r.minutesSet, r.minutesReached);
+
+  error = CheckRecord(r);
+  if (!error.empty()) return Failure(error);
+  return {std::move(r), ""};
+}
+
+}  // namespace temiros::results

@@ -1,0 +1,65 @@
+#include "results/subject_text.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "results/utf8.h"
+
+namespace temiros::results {
+namespace {
+
+// The code points of UTF-8 text; nothing when the bytes are not UTF-8.
+std::optional<std::vector<char32_t>> Utf8CodePoints(std::string_view s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    char32_t c = 0;
+    const size_t length = Utf8SequenceAt(s, i, c);
+    if (length == 0) return std::nullopt;
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+// The characters of the upper half of code page 866, sorted, from the game's own table.
+const std::vector<char32_t>& Cp866Upper() {
+  static const std::vector<char32_t> upper = [] {
+    std::vector<char32_t> all;
+    for (int b = 0x80; b < 0x100; ++b) {
+      const std::string utf8 = Cp866ToUtf8(std::string(1, static_cast<char>(b)));
+      all.push_back(Utf8CodePoints(utf8).value().front());
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  }();
+  return upper;
+}
+
+// A character the game can write in a subject: printable ASCII or a code page 866 character.
+bool GameWrites(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return true;
+  const auto& upper = Cp866Upper();
+  return std::binary_search(upper.begin(), upper.end(), c);
+}
+
+}  // namespace
+
+DecodedSubject DecodeSubject(std::string_view bytes) {
+  const auto codePoints = Utf8CodePoints(bytes);
+  if (!codePoints) return {Cp866ToUtf8(bytes), SubjectEncoding::kCp866NotUtf8};
+  if (!std::all_of(codePoints->begin(), codePoints->end(), GameWrites)) {
+    return {Cp866ToUtf8(bytes), SubjectEncoding::kCp866OutsideRepertoire};
+  }
+  return {std::string(bytes), SubjectEncoding::kUtf8};
+}
+
+int CharacterCount(std::string_view utf8) {
+  return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+}  // namespace temiros::results
