@@ -87,7 +87,19 @@ bool ReadNumber(std::string_view text, const Field& f, const std::string& where,
   return true;
 }
 
-// Reads fields separated by their literals; values[k] gets fields[k].
+// Where the next of the fields' literals begins in text, from at on (text.size() if none).
+template <size_t N>
+size_t NextLiteral(std::string_view text, size_t at, const TotalsField (&fields)[N]) {
+  for (size_t i = at; i < text.size(); ++i) {
+    for (const TotalsField& t : fields) {
+      if (!t.end.empty() && text.substr(i, t.end.size()) == t.end) return i;
+    }
+  }
+  return text.size();
+}
+
+// Reads fields separated by their literals; values[k] gets fields[k]. A field runs up to the
+// next literal of any of the fields, which must be its own.
 template <size_t N>
 bool ReadFields(std::string_view text, const TotalsField (&fields)[N], const std::string& where,
                 int (&values)[N], std::string& error) {
@@ -96,8 +108,8 @@ bool ReadFields(std::string_view text, const TotalsField (&fields)[N], const std
     const TotalsField& t = fields[k];
     size_t end = text.size();
     if (!t.end.empty()) {
-      end = text.find(t.end, at);
-      if (end == std::string_view::npos) {
+      end = NextLiteral(text, at, fields);
+      if (text.substr(end, t.end.size()) != t.end) {
         error = where + "no " + Quoted(t.end) + " after " + FieldName(t.field);
         return false;
       }
