@@ -1,8 +1,6 @@
 #include "results/game_plot.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 #include "results/svg_writer.h"
 
@@ -48,8 +46,10 @@ class GamePicture {
   void DrawPanel(const Panel& p, int MinuteRecord::*value) {
     int largest = 1;
     for (const MinuteRecord& m : r_.minutes) largest = std::max(largest, m.*value);
-    const int step = AxisStep(largest);
-    const int top = (largest + step - 1) / step * step;
+    // Room above the highest bar for its value.
+    const int room = largest + largest / 8 + 1;
+    const int step = AxisStep(room);
+    const int top = (room + step - 1) / step * step;
     auto y = [&](double v) { return p.bottom - (p.bottom - p.top) * v / top; };
 
     svg_.Text(kLeft, p.top - 10, p.title, {13, Anchor::kStart, true, kInk});
@@ -70,9 +70,19 @@ class GamePicture {
       svg_.Text((x1 + x2) / 2, y(v) - 4, std::to_string(v), {12, Anchor::kMiddle, true, kInk});
       previous = m.minute;
     }
+    // The end of the time of game, where a game that ran to its end went on past it.
+    if (r_.minutesSet < lastMinute_) {
+      svg_.Line(X(r_.minutesSet), p.top, X(r_.minutesSet), p.bottom, kGrey, 1.5, true);
+      svg_.Text(X(r_.minutesSet) + 4, p.top + 12, "time of game",
+                {11, Anchor::kStart, false, kGrey});
+    }
+    if (r_.ended == Ending::kEsc) {
+      svg_.Text(X(r_.minutesReached) + 6, p.top + 12, "left early",
+                {11, Anchor::kStart, false, kGrey});
+    }
   }
 
-  void DrawMinuteAxis(double top, double bottom) {
+  void DrawMinuteAxis(double bottom) {
     const int every = lastMinute_ <= 15 ? 1 : 5;
     for (int minute = 0; minute <= lastMinute_; minute += every) {
       svg_.Line(X(minute), bottom, X(minute), bottom + 5, kInk);
@@ -80,15 +90,6 @@ class GamePicture {
     }
     svg_.Text((kLeft + kRight) / 2, bottom + 34, "minute of the game",
               {12, Anchor::kMiddle, false, kInk});
-    // The end of the time of game, where a game that ran to its end went on past it.
-    if (r_.minutesSet < lastMinute_) {
-      svg_.Line(X(r_.minutesSet), top, X(r_.minutesSet), bottom, kGrey, 1.5, true);
-      svg_.Text(X(r_.minutesSet) - 4, top + 12, "time of game", {11, Anchor::kEnd, false, kGrey});
-    }
-    if (r_.ended == Ending::kEsc) {
-      svg_.Text(X(r_.minutesReached) + 6, top + 12, "left early",
-                {11, Anchor::kStart, false, kGrey});
-    }
   }
 
   // The empty-column weight of each record, under its bars.
@@ -117,10 +118,15 @@ std::string Caption(const GameRecord& r) {
   return "Final score " + score + " (left early: no score at time over, no last blow)";
 }
 
+std::string Counted(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 std::string Counts(const GameRecord& r) {
-  return std::to_string(r.drops) + " pieces dropped in the minute records, " +
-         std::to_string(r.reserveUses) + " reserve uses, " + std::to_string(r.minutes.size()) +
-         " minute records";
+  return Counted(r.drops, "piece", "pieces") + " dropped, " +
+         Counted(r.reserveUses, "reserve use", "reserve uses") + ", " +
+         Counted(static_cast<int>(r.minutes.size()), "minute record", "minute records") +
+         "; weight: empty-column weight (0..16)";
 }
 
 }  // namespace
@@ -143,7 +149,7 @@ std::string PlotGame(const GameRecord& r, std::string_view file, int line) {
   const Panel drops = {"Pieces dropped per minute record", kDropsColour, 285, 405};
   picture.DrawPanel(points, &MinuteRecord::points);
   picture.DrawPanel(drops, &MinuteRecord::drops);
-  picture.DrawMinuteAxis(points.top, drops.bottom);
+  picture.DrawMinuteAxis(drops.bottom);
   picture.DrawWeights(drops.bottom + 52);
   svg.Text(kLeft, 500, Caption(r), {15, Anchor::kStart, true, kInk});
   svg.Text(kLeft, 522, Counts(r), {12, Anchor::kStart, false, kInk});

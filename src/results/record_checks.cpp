@@ -46,6 +46,10 @@ std::string CountFault(const GameRecord& r) {
   }
   for (size_t k = 0; k < r.minutes.size(); ++k) {
     const MinuteRecord& m = r.minutes[k];
+    if (m.minute >= 0 && m.drops >= 0 && m.points >= 0 && m.emptyWeight >= 0 &&
+        m.emptyWeight <= kHeaviestWeight) {
+      continue;
+    }
     const std::string where = "minute record " + N(static_cast<int>(k + 1)) + ": ";
     if (m.minute < 0) return where + "field 2 (minute) is negative: " + N(m.minute);
     if (m.drops < 0) return where + "field 6 (drops) is negative: " + N(m.drops);
@@ -63,10 +67,10 @@ std::string MinuteFault(const GameRecord& r) {
   long drops = 0;
   for (size_t k = 0; k < r.minutes.size(); ++k) {
     const MinuteRecord& m = r.minutes[k];
-    const std::string where = "minute record " + N(static_cast<int>(k + 1));
-    if (k == 0 && m.minute < 1) return where + " is for minute " + N(m.minute) + ", before 1";
+    const auto where = [k] { return "minute record " + N(static_cast<int>(k + 1)); };
+    if (k == 0 && m.minute < 1) return where() + " is for minute " + N(m.minute) + ", before 1";
     if (k > 0 && m.minute <= previous) {
-      return "minute numbers do not increase: " + where + " is for minute " + N(m.minute) +
+      return "minute numbers do not increase: " + where() + " is for minute " + N(m.minute) +
              " after minute " + N(previous);
     }
     previous = m.minute;

@@ -1,7 +1,5 @@
 #include "results/result_line.h"
 
-#include <cstdio>
-
 #include "results/record_checks.h"
 #include "results/subject_text.h"
 
@@ -12,15 +10,21 @@ namespace {
 constexpr long kLargestValue = 32767;
 constexpr size_t kLongestDigits = 6;
 
+// How a printf format pads a number to its width: "%d" not at all, "%3d" with blanks in front,
+// "%02d" with zeros after the sign.
+enum class Padding { kNone, kBlanks, kZeros };
+
 // A number field: its place in the line's or the minute record's table, the name of its
 // column in the tables, and the printf format the game writes it in.
 struct Field {
   int number;
   std::string_view name;
-  const char* format;
+  std::string_view format;
+  Padding padding;
+  size_t width;
 };
 
-constexpr Field kSequence = {1, "sequence", "%d"};
+constexpr Field kSequence = {1, "sequence", "%d", Padding::kNone, 0};
 
 // The totals, each field followed by the literal that ends it ("" for the last one).
 struct TotalsField {
@@ -28,60 +32,88 @@ struct TotalsField {
   std::string_view end;
 };
 constexpr TotalsField kTotals[] = {
-    {{5, "minutes_set", "%d"}, "->"},
-    {{7, "minutes_reached", "%d"}, ";"},
-    {{9, "drops", "%3d"}, "+"},
-    {{11, "reserve_uses", "%02d"}, ";"},
-    {{13, "score", "%4d"}, "="},
-    {{15, "score_at_time_over", "%4d"}, "+"},
-    {{17, "last_blow_points", "%3d"}, ""},
+    {{5, "minutes_set", "%d", Padding::kNone, 0}, "->"},
+    {{7, "minutes_reached", "%d", Padding::kNone, 0}, ";"},
+    {{9, "drops", "%3d", Padding::kBlanks, 3}, "+"},
+    {{11, "reserve_uses", "%02d", Padding::kZeros, 2}, ";"},
+    {{13, "score", "%4d", Padding::kBlanks, 4}, "="},
+    {{15, "score_at_time_over", "%4d", Padding::kBlanks, 4}, "+"},
+    {{17, "last_blow_points", "%3d", Padding::kBlanks, 3}, ""},
 };
 constexpr TotalsField kRecordFields[] = {
-    {{2, "minute", "%d"}, ";"},
-    {{4, "empty_weight", "%02d"}, ","},
-    {{6, "drops", "%02d"}, ","},
-    {{8, "points", "%03d"}, ""},
+    {{2, "minute", "%d", Padding::kNone, 0}, ";"},
+    {{4, "empty_weight", "%02d", Padding::kZeros, 2}, ","},
+    {{6, "drops", "%02d", Padding::kZeros, 2}, ","},
+    {{8, "points", "%03d", Padding::kZeros, 3}, ""},
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string q;
+  q.reserve(text.size() + 2);
+  q += '"';
+  q.append(text);
+  q += '"';
+  return q;
+}
 
-std::string FieldName(const Field& f) {
-  return "field " + std::to_string(f.number) + " (" + std::string(f.name) + ")";
+// "field 9 (drops)", after "minute record 2: " for a field of a minute record (record > 0).
+std::string FieldName(const Field& f, int record) {
+  std::string name;
+  if (record > 0) name = "minute record " + std::to_string(record) + ": ";
+  name += "field " + std::to_string(f.number) + " (";
+  name.append(f.name);
+  name += ")";
+  return name;
 }
 
 // Reads text as the field's format writes a number: blanks (only where the format pads with
 // them), an optional minus, digits, and exactly the text printf gives for that value.
-bool ReadNumber(std::string_view text, const Field& f, const std::string& where, int& value,
-                std::string& error) {
-  const std::string name = where + FieldName(f);
+bool ReadNumber(std::string_view text, const Field& f, int record, int& value, std::string& error) {
   if (text.empty()) {
-    error = name + " is empty";
+    error = FieldName(f, record) + " is empty";
     return false;
   }
-  size_t i = text.find_first_not_of(' ');
-  if (i == std::string_view::npos) i = text.size();
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const size_t blanks = i;
   const bool negative = i < text.size() && text[i] == '-';
   if (negative) ++i;
   const size_t firstDigit = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  long magnitude = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    if (i - firstDigit < kLongestDigits) magnitude = magnitude * 10 + (text[i] - '0');
+    ++i;
+  }
   if (i == firstDigit || i != text.size()) {
-    error = name + " is not a number: " + Quoted(text);
+    error = FieldName(f, record) + " is not a number: " + Quoted(text);
     return false;
   }
-  if (i - firstDigit > kLongestDigits) {
-    error = name + " is too large: " + Quoted(text);
-    return false;
-  }
-  const long magnitude = std::stol(std::string(text.substr(firstDigit)));
-  if (magnitude > kLargestValue) {
-    error = name + " is too large: " + Quoted(text);
+  if (i - firstDigit > kLongestDigits || magnitude > kLargestValue) {
+    error = FieldName(f, record) + " is too large: " + Quoted(text);
     return false;
   }
   value = static_cast<int>(negative ? -magnitude : magnitude);
-  char written[16];
-  std::snprintf(written, sizeof written, f.format, value);
-  if (text != written) {
-    error = name + " " + Quoted(text) + " is not written as " + f.format;
+  // What printf writes: no "-0"; zeros in front only to fill the width of "%0<w>d", blanks only
+  // to fill the width of "%<w>d"; a number wider than its field in full.
+  const size_t digits = i - firstDigit;
+  const bool leadingZero = digits > 1 && text[firstDigit] == '0';
+  bool written = !(negative && magnitude == 0);
+  switch (f.padding) {
+    case Padding::kNone:
+      written = written && blanks == 0 && !leadingZero;
+      break;
+    case Padding::kBlanks:
+      written = written && !leadingZero &&
+                (blanks == 0 ? text.size() >= f.width : text.size() == f.width);
+      break;
+    case Padding::kZeros:
+      written = written && blanks == 0 &&
+                (text.size() == f.width || (text.size() > f.width && !leadingZero));
+      break;
+  }
+  if (!written) {
+    error =
+        FieldName(f, record) + " " + Quoted(text) + " is not written as " + std::string(f.format);
     return false;
   }
   return true;
@@ -92,7 +124,9 @@ template <size_t N>
 size_t NextLiteral(std::string_view text, size_t at, const TotalsField (&fields)[N]) {
   for (size_t i = at; i < text.size(); ++i) {
     for (const TotalsField& t : fields) {
-      if (!t.end.empty() && text.substr(i, t.end.size()) == t.end) return i;
+      if (!t.end.empty() && text[i] == t.end[0] && text.substr(i, t.end.size()) == t.end) {
+        return i;
+      }
     }
   }
   return text.size();
@@ -101,8 +135,8 @@ size_t NextLiteral(std::string_view text, size_t at, const TotalsField (&fields)
 // Reads fields separated by their literals; values[k] gets fields[k]. A field runs up to the
 // next literal of any of the fields, which must be its own.
 template <size_t N>
-bool ReadFields(std::string_view text, const TotalsField (&fields)[N], const std::string& where,
-                int (&values)[N], std::string& error) {
+bool ReadFields(std::string_view text, const TotalsField (&fields)[N], int record, int (&values)[N],
+                std::string& error) {
   size_t at = 0;
   for (size_t k = 0; k < N; ++k) {
     const TotalsField& t = fields[k];
@@ -110,20 +144,23 @@ bool ReadFields(std::string_view text, const TotalsField (&fields)[N], const std
     if (!t.end.empty()) {
       end = NextLiteral(text, at, fields);
       if (text.substr(end, t.end.size()) != t.end) {
-        error = where + "no " + Quoted(t.end) + " after " + FieldName(t.field);
+        error = (record > 0 ? "minute record " + std::to_string(record) + ": " : std::string()) +
+                "no " + Quoted(t.end) + " after " + FieldName(t.field, 0);
         return false;
       }
     }
-    if (!ReadNumber(text.substr(at, end - at), t.field, where, values[k], error)) return false;
+    if (!ReadNumber(text.substr(at, end - at), t.field, record, values[k], error)) return false;
     at = end + t.end.size();
   }
   return true;
 }
 
 bool ReadMinuteLog(std::string_view log, std::vector<MinuteRecord>& records, std::string& error) {
+  // Each record takes at least 13 characters.
+  records.reserve(log.size() / 13);
   size_t i = 0;
   while (i < log.size()) {
-    const std::string where = "minute record " + std::to_string(records.size() + 1) + ": ";
+    const int record = static_cast<int>(records.size()) + 1;
     if (log[i] != '_') {
       error = records.empty() ? "the minute records do not begin with \"_\": " + Quoted(log)
                               : "text after minute record " + std::to_string(records.size()) +
@@ -132,11 +169,13 @@ bool ReadMinuteLog(std::string_view log, std::vector<MinuteRecord>& records, std
     }
     const size_t close = log.find('_', i + 1);
     if (close == std::string_view::npos) {
-      error = where + "cut off, no closing \"_\": " + Quoted(log.substr(i));
+      error = "minute record " + std::to_string(record) +
+              ": cut off, no closing \"_\": " + Quoted(log.substr(i));
       return false;
     }
     int v[4];
-    if (!ReadFields(log.substr(i + 1, close - i - 1), kRecordFields, where, v, error)) return false;
+    if (!ReadFields(log.substr(i + 1, close - i - 1), kRecordFields, record, v, error))
+      return false;
     records.push_back({v[0], v[1], v[2], v[3]});
     i = close + 1;
   }
@@ -160,7 +199,7 @@ LineResult ParseResultLine(std::string_view line) {
 
   const size_t comma = line.find(',');
   if (comma == std::string_view::npos) return Failure("no \",\" after field 1 (sequence)");
-  if (!ReadNumber(line.substr(0, comma), kSequence, "", r.sequence, error)) return Failure(error);
+  if (!ReadNumber(line.substr(0, comma), kSequence, 0, r.sequence, error)) return Failure(error);
 
   // The totals close with the last "_|" of the line (the minute records hold no "|") and open
   // after the last "_" before it (the numbers hold no "_"), right after the subject's "_|_".
@@ -181,7 +220,7 @@ LineResult ParseResultLine(std::string_view line) {
   const std::string_view totals = line.substr(open + 1, bar - 1 - (open + 1));
 
   int t[7];
-  if (!ReadFields(totals, kTotals, "", t, error)) return Failure(error);
+  if (!ReadFields(totals, kTotals, 0, t, error)) return Failure(error);
   r.minutesSet = t[0];
   r.minutesReached = t[1];
   r.drops = t[2];

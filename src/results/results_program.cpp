@@ -153,6 +153,11 @@ class Run {
       Fail(kFileTrouble);
       return;
     }
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+      const long size = std::ftell(f);
+      if (size > 0) contents.reserve(static_cast<size_t>(size));
+      std::rewind(f);
+    }
     char buffer[1 << 16];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, n);
@@ -176,23 +181,23 @@ class Run {
     const std::vector<FileLine> lines = SplitLines(contents);
     int games = 0, timeGames = 0, leftOut = 0;
     for (const FileLine& line : lines) {
-      const std::string where = path + ":" + std::to_string(line.number) + ": ";
+      const auto where = [&] { return path + ":" + std::to_string(line.number) + ": "; };
       LineResult result = ParseResultLine(line.text);
       if (!result.record) {
-        err_ << where << (line.terminated ? "" : "no line end, the line may be cut off: ")
+        err_ << where() << (line.terminated ? "" : "no line end, the line may be cut off: ")
              << result.error << "\n";
         ++leftOut;
         continue;
       }
       const GameRecord& r = *result.record;
       if (!line.terminated) {
-        err_ << where << "note: the last line has no line end (a write may have been cut off), "
+        err_ << where() << "note: the last line has no line end (a write may have been cut off), "
              << "but it reads as a whole line\n";
       }
       if (r.subjectEncoding == SubjectEncoding::kCp866NotUtf8) {
-        err_ << where << "note: the subject is not UTF-8; read as code page 866\n";
+        err_ << where() << "note: the subject is not UTF-8; read as code page 866\n";
       } else if (r.subjectEncoding == SubjectEncoding::kCp866OutsideRepertoire) {
-        err_ << where << "note: the subject's UTF-8 holds characters the game never writes; "
+        err_ << where() << "note: the subject's UTF-8 holds characters the game never writes; "
              << "read as code page 866\n";
       }
       ++games;
@@ -204,7 +209,7 @@ class Run {
         AppendGameRow(table_, path, line.number, r, o_.format);
       }
       if (table_.size() >= kOutputChunk) Flush();
-      if (!o_.plotDir.empty()) Plot(where, path, line.number, r);
+      if (!o_.plotDir.empty()) Plot(where(), path, line.number, r);
     }
     if (leftOut > 0) Fail(kLinesLeftOut);
     if (o_.check) Summarise(path, static_cast<int>(lines.size()), games, timeGames, leftOut);

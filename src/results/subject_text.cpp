@@ -1,8 +1,6 @@
 #include "results/subject_text.h"
 
 #include <algorithm>
-#include <array>
-#include <optional>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -11,26 +9,15 @@
 namespace temiros::results {
 namespace {
 
-// The code points of UTF-8 text; nothing when the bytes are not UTF-8.
-std::optional<std::vector<char32_t>> Utf8CodePoints(std::string_view s) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    char32_t c = 0;
-    const size_t length = Utf8SequenceAt(s, i, c);
-    if (length == 0) return std::nullopt;
-    out.push_back(c);
-    i += length;
-  }
-  return out;
-}
-
 // The characters of the upper half of code page 866, sorted, from the game's own table.
 const std::vector<char32_t>& Cp866Upper() {
   static const std::vector<char32_t> upper = [] {
     std::vector<char32_t> all;
     for (int b = 0x80; b < 0x100; ++b) {
       const std::string utf8 = Cp866ToUtf8(std::string(1, static_cast<char>(b)));
-      all.push_back(Utf8CodePoints(utf8).value().front());
+      char32_t c = 0;
+      Utf8SequenceAt(utf8, 0, c);
+      all.push_back(c);
     }
     std::sort(all.begin(), all.end());
     return all;
@@ -48,11 +35,15 @@ bool GameWrites(char32_t c) {
 }  // namespace
 
 DecodedSubject DecodeSubject(std::string_view bytes) {
-  const auto codePoints = Utf8CodePoints(bytes);
-  if (!codePoints) return {Cp866ToUtf8(bytes), SubjectEncoding::kCp866NotUtf8};
-  if (!std::all_of(codePoints->begin(), codePoints->end(), GameWrites)) {
-    return {Cp866ToUtf8(bytes), SubjectEncoding::kCp866OutsideRepertoire};
+  bool gameWrites = true;
+  for (size_t i = 0; i < bytes.size();) {
+    char32_t c = 0;
+    const size_t length = Utf8SequenceAt(bytes, i, c);
+    if (length == 0) return {Cp866ToUtf8(bytes), SubjectEncoding::kCp866NotUtf8};
+    gameWrites = gameWrites && GameWrites(c);
+    i += length;
   }
+  if (!gameWrites) return {Cp866ToUtf8(bytes), SubjectEncoding::kCp866OutsideRepertoire};
   return {std::string(bytes), SubjectEncoding::kUtf8};
 }
 

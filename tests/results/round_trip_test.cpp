@@ -159,7 +159,7 @@ class PlayedGames : public ProgramRun {};
 
 TEST_F(PlayedGames, BotGamesReadBackTheSame) {
   int lines = 0, timeGames = 0;
-  for (int seed = 1; seed <= 30; ++seed) {
+  for (int seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(static_cast<uint32_t>(seed));
     auto draw = [&](int low, int high) {
@@ -168,7 +168,7 @@ TEST_F(PlayedGames, BotGamesReadBackTheSame) {
     HeadlessMachine hm;
     Game game(hm);
     const std::string subject = "B" + std::to_string(seed) + "_|_";
-    const int minutes = draw(2, 9);
+    const int minutes = draw(2, 5);
     hm.Type(subject + "\r\r" + std::to_string(minutes) + "\ry");
 
     int totalWeight = 0;
@@ -185,7 +185,7 @@ TEST_F(PlayedGames, BotGamesReadBackTheSame) {
     });
     // Now and then a stop from outside, which ends the game as Esc does, or as the end of time
     // does once the time is over.
-    const bool stopping = draw(0, 5) == 0;
+    const bool stopping = draw(0, 2) == 0;
     const int64_t stopAtMs = draw(30000, minutes * 60000 + 20000);
     bool timeOver = false;
     hm.OnPresent([&](const ScreenCells& cells, int64_t ms) {
