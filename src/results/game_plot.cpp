@@ -43,7 +43,7 @@ class GamePicture {
 
   double X(double minute) const { return kLeft + (kRight - kLeft) * minute / lastMinute_; }
 
-  void DrawPanel(const Panel& p, int MinuteRecord::*value) {
+  void DrawPanel(const Panel& p, int MinuteRecord::*value, bool labelTime) {
     int largest = 1;
     for (const MinuteRecord& m : r_.minutes) largest = std::max(largest, m.*value);
     // Room above the highest bar for its value.
@@ -62,6 +62,12 @@ class GamePicture {
       svg_.Line(kLeft, y(v), kRight, y(v), v == 0 ? kInk : kGrid);
       svg_.Text(kLeft - 6, y(v) + 4, std::to_string(v), {11, Anchor::kEnd, false, kGrey});
     }
+    // The end of the time of game, behind the bars, where a game that ran to its end went on
+    // past it; its key stands once, above the upper panel on the right.
+    const bool pastTheTime = r_.minutesSet < lastMinute_;
+    if (pastTheTime) {
+      svg_.Line(X(r_.minutesSet), p.top, X(r_.minutesSet), p.bottom, kGrey, 1.5, true);
+    }
     int previous = 0;
     for (const MinuteRecord& m : r_.minutes) {
       const double x1 = X(previous) + kBarGap / 2, x2 = X(m.minute) - kBarGap / 2;
@@ -70,11 +76,13 @@ class GamePicture {
       svg_.Text((x1 + x2) / 2, y(v) - 4, std::to_string(v), {12, Anchor::kMiddle, true, kInk});
       previous = m.minute;
     }
-    // The end of the time of game, where a game that ran to its end went on past it.
-    if (r_.minutesSet < lastMinute_) {
-      svg_.Line(X(r_.minutesSet), p.top, X(r_.minutesSet), p.bottom, kGrey, 1.5, true);
-      svg_.Text(X(r_.minutesSet) + 4, p.top + 12, "time of game",
-                {11, Anchor::kStart, false, kGrey});
+    if (pastTheTime && labelTime) {
+      constexpr double kKeyLength = 24;
+      const double keyY = p.top - 14;
+      const std::string key = "end of the time of game (" + std::to_string(r_.minutesSet) + " min)";
+      svg_.Text(kRight, keyY + 4, key, {11, Anchor::kEnd, false, kGrey});
+      const double keyRight = kRight - 6 - 6.2 * static_cast<double>(key.size());
+      svg_.Line(keyRight - kKeyLength, keyY, keyRight, keyY, kGrey, 1.5, true);
     }
     if (r_.ended == Ending::kEsc) {
       svg_.Text(X(r_.minutesReached) + 6, p.top + 12, "left early",
@@ -147,8 +155,8 @@ std::string PlotGame(const GameRecord& r, std::string_view file, int line) {
   GamePicture picture(r, svg);
   const Panel points = {"Points per minute record", kPointsColour, 90, 240};
   const Panel drops = {"Pieces dropped per minute record", kDropsColour, 285, 405};
-  picture.DrawPanel(points, &MinuteRecord::points);
-  picture.DrawPanel(drops, &MinuteRecord::drops);
+  picture.DrawPanel(points, &MinuteRecord::points, true);
+  picture.DrawPanel(drops, &MinuteRecord::drops, false);
   picture.DrawMinuteAxis(drops.bottom);
   picture.DrawWeights(drops.bottom + 52);
   svg.Text(kLeft, 500, Caption(r), {15, Anchor::kStart, true, kInk});
