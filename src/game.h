@@ -32,13 +32,38 @@ constexpr bool IsBoardCell(int column, int row) {
   return column >= 0 && column < kBoardColumns && row >= 0 && row < kBoardRows;
 }
 
+// States with a few values keep their numbers, the ones the game's description gives them.
+
+// The course of the game.
+enum class GameState : int16_t { kNoPlay = 0, kTimedGame = 1, kTimeOver = 2 };
+// Whether the piece of this turn has been moved yet.
+enum class TurnPhase : int16_t { kNotMoved = 1, kMoved = 2 };
+// What the last step of the turn did.
+enum class TurnOutcome : int16_t {
+  kSettled = 0,       // the turn's points are in the score
+  kLanded = 1,        // the piece has landed
+  kRemoved = 2,       // lines were removed
+  kChainStep = 3,     // a further pass of a chain
+  kLandedNoLine = 4,  // the piece landed and made no line
+};
+// The board over the game.
+enum class TurnState : int16_t {
+  kNoLanding = 0,      // before the first landing
+  kLanded = 1,         // after one
+  kNoEmptyColumn = 2,  // no empty column left
+};
+// What a move key asks of the piece.
+enum class MoveKind : int16_t { kNone = 0, kRotate = 1, kLeft = 2, kRight = 3, kDrop = 4 };
+// The reserve.
+enum class ReserveState : int16_t { kEmpty = 0, kHolding = 1, kRecalled = 2 };
+
 // Keyboard readers and the move key (services/keys).
 struct KeyState {
   uint16_t biosKey = 0;    // the key word last seen: scan code * 256 + character; 0 none
   int16_t lastKey = 0;     // normalised character of the last key; 0 for an extended key
   int16_t lastScan = 0;    // scan code of the last extended key, else 0
   int16_t lastDigit = -1;  // 0..9 for a digit key, else -1
-  int16_t moveKind = 0;    // 0 none, 1 rotate, 2 left, 3 right, 4 drop
+  MoveKind moveKind = MoveKind::kNone;
   uint8_t savedKeyboardFlags = 0;
 };
 
@@ -103,12 +128,12 @@ struct Layout {
 // The course of the game and of the current turn (frame/).
 struct FlowState {
   uint8_t showBanners = 1;  // the banner curtain boxes exist and are shown
-  int16_t gameState = 0;    // 0 no timed play, 1 timed game, 2 time used up
+  GameState gameState = GameState::kNoPlay;
   int16_t gameMinutes = 0;
-  int16_t gameSeconds = 0;     // elapsed seconds at which the time of game is over
-  int16_t turnPhase = 1;       // 1 piece not moved yet, 2 a move key accepted
-  int16_t turnOutcome = 0;     // 0 settled, 1 landed, 2 removed, 3 chain step, 4 landed, no line
-  int16_t turnState = 0;       // 0 before the first landing, 1 after one, 2 no empty column left
+  int16_t gameSeconds = 0;  // elapsed seconds at which the time of game is over
+  TurnPhase turnPhase = TurnPhase::kNotMoved;
+  TurnOutcome turnOutcome = TurnOutcome::kSettled;
+  TurnState turnState = TurnState::kNoLanding;
   int16_t columnsStarted = 0;  // turns started, shown in the KOL box
   int16_t chainStep = 0;
   int16_t stepPoints = 0;     // points per cell and line in the current removal pass
@@ -134,7 +159,7 @@ struct PieceState {
   int16_t landingRow = 11;
   std::array<uint8_t, 3> nextCodes{};
   std::array<uint8_t, 3> reserveCodes{};
-  int16_t reserveState = 0;  // 0 empty, 1 holds a piece, 2 recalled for the last blow
+  ReserveState reserveState = ReserveState::kEmpty;
 };
 
 // Points and score (setup/game_panels, panels/final_score).

@@ -71,11 +71,12 @@ void ShowLandingMark(Game& g, WindowId w) {
 void EnterPiece(Game& g) {
   PieceState& p = g.piece;
   g.flow.entryWeight = EmptyColumnWeight(g);
-  if (g.flow.gameState == 0 && p.reserveState == 0) return;
+  if (g.flow.gameState == GameState::kNoPlay && p.reserveState == ReserveState::kEmpty) return;
   p.pieceColumn = kEntryColumn;
   p.pieceRow = kHoverRow;
   ShowLandingMark(g, g.windows.boardWindow);
-  if (g.flow.gameState == 0) return;  // the last blow: the recalled piece is already drawn
+  if (g.flow.gameState == GameState::kNoPlay)
+    return;  // the last blow: the recalled piece is already drawn
   // The piece slides in from the top, one more cell at a time.
   for (int k = 0; k < 3; ++k) {
     PaintSwatch(g, p.pieceCodes[k]);
@@ -90,24 +91,24 @@ int16_t MovePiece(Game& g, WindowId w) {
   if (IsEmpty(g, p.pieceColumn, p.landingRow)) DrawEmpty(g, w, p.pieceColumn, p.landingRow);
   int shift = 0;
   switch (g.keys.moveKind) {
-    case 1:
+    case MoveKind::kRotate:
       std::rotate(p.pieceCodes.begin(), p.pieceCodes.begin() + 1, p.pieceCodes.end());
       break;
-    case 2:
+    case MoveKind::kLeft:
       if (p.pieceColumn >= 1 && IsEmpty(g, p.pieceColumn - 1, p.pieceRow)) {
         shift = -1;
       } else {
         PlaySound(g, kToneBuzz, 100, 0);
       }
       break;
-    case 3:
+    case MoveKind::kRight:
       if (p.pieceColumn <= 5 && IsEmpty(g, p.pieceColumn + 1, p.pieceRow)) {
         shift = 1;
       } else {
         PlaySound(g, kToneBuzz, 100, 0);
       }
       break;
-    case 4: {
+    case MoveKind::kDrop: {
       // The fall speeds up as the piece gets lower.
       while (p.pieceRow > 0 && IsEmpty(g, p.pieceColumn, p.pieceRow - 1)) {
         p.pieceRow -= 1;
@@ -154,8 +155,8 @@ int16_t SwapWithReserve(Game& g, int pause) {
   const std::array<uint8_t, 3> oldReserve = p.reserveCodes;
   p.reserveCodes = p.pieceCodes;
   DrawInSmallWindow(g, w.reserveWindow, p.reserveCodes);
-  if (p.reserveState == 0) {
-    p.reserveState = 1;
+  if (p.reserveState == ReserveState::kEmpty) {
+    p.reserveState = ReserveState::kHolding;
     HidePlayWindow(g, w.carrierWindow);
     return 0;
   }
@@ -171,7 +172,7 @@ int16_t SwapWithReserve(Game& g, int pause) {
 
 void WhitenPiece(Game& g) {
   PieceState& p = g.piece;
-  if (p.reserveState != 1) return;
+  if (p.reserveState != ReserveState::kHolding) return;
   WindowId w = g.windows.boardWindow;
   for (int row = kHoverRow; row < kBoardRows; ++row) {
     DrawCell(g, w, p.pieceColumn, row, 15, kBlock, kBlock);
@@ -181,7 +182,7 @@ void WhitenPiece(Game& g) {
 
 void ErasePiece(Game& g) {
   PieceState& p = g.piece;
-  if (p.reserveState != 1) return;
+  if (p.reserveState != ReserveState::kHolding) return;
   for (int row = kHoverRow; row < kBoardRows; ++row) {
     DrawEmpty(g, g.windows.boardWindow, p.pieceColumn, row);
   }
@@ -189,10 +190,10 @@ void ErasePiece(Game& g) {
 
 void RecallReserve(Game& g, int pause) {
   PieceState& p = g.piece;
-  if (p.reserveState == 0) return;
+  if (p.reserveState == ReserveState::kEmpty) return;
   const Layout& l = g.layout;
   WindowId reserve = g.windows.reserveWindow;
-  p.reserveState = 2;
+  p.reserveState = ReserveState::kRecalled;
   // The reserve window climbs a row a step while moving left, then runs along the top row.
   const int tx = l.boardLeftX + 6;
   const int ty = l.boardTopY;

@@ -64,9 +64,9 @@ void TakeNextPiece(Game& g) {
 int16_t PrepareTurn(Game& g) {
   FlowState& f = g.flow;
   auto& board = g.board.board;
-  if (f.gameState == 0 && g.piece.reserveState == 0) return 1;
+  if (f.gameState == GameState::kNoPlay && g.piece.reserveState == ReserveState::kEmpty) return 1;
   for (auto& column : board) column[kBoardRows] = kEmptyCell;
-  if (f.gameState == 0) return 1;
+  if (f.gameState == GameState::kNoPlay) return 1;
 
   for (int row = 0; row < kBoardRows; ++row) {
     for (int column = 0; column < kBoardColumns; ++column) {
@@ -77,7 +77,7 @@ int16_t PrepareTurn(Game& g) {
   if (board[kEntryColumn][kEntryRow] == kEmptyCell) return 1;
 
   // The board has overflowed: comfort the subject, wipe the board and start the score again.
-  f.gameState = 2;
+  f.gameState = GameState::kTimeOver;
   Comfort(g, "  DON'T WORRY ");
   WipeBoard(g, 7);
   Comfort(g, "   BE HAPPY   ");
@@ -87,7 +87,7 @@ int16_t PrepareTurn(Game& g) {
   WriteNumberCentred(g, g.windows.scoreBox, 0, 11, 1);
   ClearBoard(g, g.windows.boardWindow);
   PlayChime(g, 0);
-  f.gameState = 1;
+  f.gameState = GameState::kTimedGame;
   return 0;
 }
 

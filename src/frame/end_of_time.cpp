@@ -97,7 +97,7 @@ void ShowTimeOver(Game& g) {
 }
 
 int16_t ShowFinalScreen(Game& g) {
-  RefreshColumnLabels(g, g.flow.turnState == 2 ? 100 : 0);
+  RefreshColumnLabels(g, g.flow.turnState == TurnState::kNoEmptyColumn ? 100 : 0);
   TypeText(g, g.windows.topBarBox, 10, kClosingLine, 'W', 'N', 1, 1);
   PlayChime(g, 0);
   for (;;) {

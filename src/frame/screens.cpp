@@ -79,12 +79,12 @@ void PrepareMainScreen(Game& g) {
   WriteTextPaced(g, w.rightPillarBox, "14-12-97", 'W', 'w', 1, 22, 0);
 
   // The labels light up and the points box is set with the quick pauses of the timed game.
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   ResetColumnFlags(g);
   SettleTurnPoints(g, 0);
-  g.flow.turnState = 0;
+  g.flow.turnState = TurnState::kNoLanding;
   g.flow.firstOverflow = 1;
-  g.flow.gameState = 0;
+  g.flow.gameState = GameState::kNoPlay;
 }
 
 void ShowForwardScreen(Game& g) {

@@ -130,7 +130,7 @@ void StartClock(Game& g) {
   DrawClockColon(g, kDarkShade);
   FramePanel(g, g.windows.clockFrameWindow, kSingleFramePanel, 'W', 'N', kCountDown,
              kTitleTopCentre);
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   // The timed game starts at the beginning of a clock second, so its first second is whole.
   g.clock.clockStart = WaitForNextSecond(g);
   g.clock.shownSecond = 1;
@@ -141,7 +141,7 @@ void TickClock(Game& g) {
   ReadClock(g, g.clock.clockStart);
   const int16_t elapsed = g.pacing.secondsElapsed;
   if (elapsed >= g.flow.gameSeconds) {
-    g.flow.gameState = 2;
+    g.flow.gameState = GameState::kTimeOver;
     return;
   }
   if (elapsed != g.clock.shownSecond) {

@@ -23,7 +23,7 @@ void ShowFinalScore(Game& g) {
 
 void AddLastBlowPoints(Game& g, int16_t points) {
   // During the timed game the score panels count the score; only the last blow counts here.
-  if (g.flow.gameState != 0) return;
+  if (g.flow.gameState != GameState::kNoPlay) return;
   g.points.lastBlowPoints = static_cast<int16_t>(g.points.lastBlowPoints + points);
   for (int i = 0; i < points; ++i) {
     g.points.score = static_cast<int16_t>(g.points.score + 1);

@@ -35,7 +35,7 @@ const std::vector<std::string> kEmptyRows(kBoardRows, ".......");
 class TurnStartTest : public testing::Test, protected FieldGame {
  protected:
   void SetUp() override {
-    g.flow.gameState = 1;
+    g.flow.gameState = GameState::kTimedGame;
     g.points.score = 123;
     WriteNumberCentred(g, g.windows.scoreBox, g.points.score, 11, 1);
   }
@@ -91,7 +91,7 @@ TEST_F(TurnStartTest, PrepareTurnRedrawsTheBoardEmptiesTheSentinelAndTakesThePie
   EXPECT_EQ(Letters(g.piece.nextCodes), "GCR");
   EXPECT_EQ(g.random.sequenceIndex, 1);
   EXPECT_EQ(g.points.score, 123);
-  EXPECT_EQ(g.flow.gameState, 1);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
   EXPECT_EQ(m.NowMs() - start, 0);
   EXPECT_TRUE(m.Tones().empty());
 }
@@ -102,7 +102,7 @@ TEST_F(TurnStartTest, AStackOfTwelveOverflowsOnlyAfterTheDropThatFillsRowTwelve)
   ASSERT_EQ(PrepareTurn(g), 1);
   EnterPiece(g);
   EXPECT_EQ(ColumnOnScreen(Shown(), 3, 12, 14), "BGC");
-  g.keys.moveKind = 4;
+  g.keys.moveKind = MoveKind::kDrop;
   ASSERT_EQ(MovePiece(g, g.windows.boardWindow), 0);
   ASSERT_EQ(g.piece.pieceRow, 12);
 
@@ -124,7 +124,7 @@ TEST_F(TurnStartTest, AnOverflowComfortsWipesAndEmptiesTheWholeBoard) {
   EXPECT_EQ(ScreenBoardRows(Shown()), kEmptyRows);
   EXPECT_EQ(g.points.score, 0);
   EXPECT_EQ(ScoreShown(), "0");
-  EXPECT_EQ(g.flow.gameState, 1);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
   EXPECT_EQ(g.flow.firstOverflow, 0);
   EXPECT_EQ(g.layout.messageTop, 4);
   EXPECT_EQ(Letters(g.piece.pieceCodes), "BGC") << "the piece was taken before the check";
@@ -208,7 +208,7 @@ TEST_F(TurnStartTest, TheSecondOverflowComfortsAndEmptiesWithoutTheWipe) {
   EXPECT_EQ(BoardRows(g), kEmptyRows);
   EXPECT_EQ(ScreenBoardRows(Shown()), kEmptyRows);
   EXPECT_EQ(ScoreShown(), "0");
-  EXPECT_EQ(g.flow.gameState, 1);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
   EXPECT_TRUE(TonesOf(m, 500).empty()) << "no wipe beep";
   EXPECT_EQ(TonesOf(m, 2001).size(), 1u) << "the chime";
   // The box rises a row for each message and never falls through the board.
@@ -216,7 +216,7 @@ TEST_F(TurnStartTest, TheSecondOverflowComfortsAndEmptiesWithoutTheWipe) {
 }
 
 TEST_F(TurnStartTest, TheWipeFallsFasterAndClimbsSlower) {
-  g.flow.gameState = 2;
+  g.flow.gameState = GameState::kTimeOver;
   g.pacing.soundOn = 0;  // the beep at the bottom is forced
   g.layout.messageTop = 4;
   // The time and the message box's top row at each screen shown.
@@ -275,7 +275,7 @@ TEST(WipeBoardSpeedTest, SpeedZeroCountsAsOne) {
   int64_t lengths[2] = {};
   for (int speed : {0, 1}) {
     FieldGame f;
-    f.g.flow.gameState = 2;
+    f.g.flow.gameState = GameState::kTimeOver;
     f.g.layout.messageTop = 4;
     WipeBoard(f.g, speed);
     lengths[speed] = f.m.NowMs();
@@ -297,8 +297,8 @@ class LastBlowTest : public testing::TestWithParam<LastBlowCase>, protected Fiel
 
 TEST_P(LastBlowTest, TheTurnStartTakesNoPieceAndDrawsNothing) {
   const LastBlowCase& c = GetParam();
-  g.flow.gameState = 0;
-  g.piece.reserveState = c.reserveState;
+  g.flow.gameState = GameState::kNoPlay;
+  g.piece.reserveState = ReserveState{c.reserveState};
   // Even an overflowing board: the last blow never checks it. The screen still shows the
   // empty board, so a redraw would show.
   SetBoard(g, kOverflowing);
@@ -319,7 +319,7 @@ TEST_P(LastBlowTest, TheTurnStartTakesNoPieceAndDrawsNothing) {
   EXPECT_EQ(ScreenLines(Shown()), ScreenLines(before));
   EXPECT_EQ(m.NowMs(), start);
   EXPECT_TRUE(m.Tones().empty());
-  EXPECT_EQ(g.flow.gameState, 0);
+  EXPECT_EQ(g.flow.gameState, GameState::kNoPlay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reserve, LastBlowTest,

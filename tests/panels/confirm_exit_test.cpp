@@ -14,7 +14,7 @@ constexpr KeyWord kEsc = 0x011B;
 class ConfirmExitTest : public PanelTest {
  protected:
   ConfirmExitTest() {
-    g.flow.gameState = 1;  // Esc is read while the game runs
+    g.flow.gameState = GameState::kTimedGame;  // Esc is read while the game runs
     // Record the Esc box's corner and " KUU " line on every presented screen.
     m.OnPresent([this](const ScreenCells& cells, int64_t nowMs) {
       corners.push_back(CellAt(cells, 5, 4).attr);
@@ -42,7 +42,7 @@ TEST_F(ConfirmExitTest, AnotherKeyTakesTheBoxAwayAndIsUsedUp) {
   EXPECT_EQ(Cells(), before);
   EXPECT_EQ(m.KeysLeft(), 0u);
   EXPECT_EQ(KeyHit(g), 0);
-  EXPECT_EQ(g.flow.gameState, 1);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
 
   // The next Esc brings the box back, fresh, and a second Esc confirms.
   m.Key(kEsc, 2000);
@@ -73,7 +73,7 @@ class SecondEscTest : public ConfirmExitTest,
 
 TEST_P(SecondEscTest, ASecondEscConfirms) {
   const SecondEscCase& c = GetParam();
-  g.flow.gameState = c.gameState;
+  g.flow.gameState = GameState{c.gameState};
   m.Key(kEsc, 700);
 
   EXPECT_EQ(ConfirmExit(g), 1);

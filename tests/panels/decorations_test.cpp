@@ -14,8 +14,9 @@ namespace {
 // A screen row: blank at columns 0 and 79, `left` underscores from column 1 and `right`
 // underscores ending at column 78.
 std::string FrameRow(int left, int right) {
-  return " " + std::string(left, '_') + std::string(78 - left - right, ' ') +
-         std::string(right, '_') + " ";
+  std::string row = " ";
+  row.append(left, '_').append(78 - left - right, ' ').append(right, '_').append(" ");
+  return row;
 }
 
 class ScreenFrameTest : public GameScreenTest {

@@ -45,7 +45,8 @@ TEST_F(GamePanelsTest, LayOutGamePanelsDrawsTheBackdropAndTheBoxesAroundTheBoard
   for (const Row& r : backdrop) EXPECT_EQ(Text(r.row, 15, 40), r.text) << "row " << r.row;
   // The shaft is light grey under the board; the swatch shows the first piece's colour.
   for (int row = 7; row <= 20; ++row) {
-    EXPECT_EQ(Backgrounds(row, 20, 35), "0" + std::string(14, '7') + "0") << "row " << row;
+    EXPECT_EQ(Backgrounds(row, 20, 35), std::string("0").append(14, '7').append("0"))
+        << "row " << row;
   }
   EXPECT_EQ(Backgrounds(5, 25, 30), "00CC00");
 
