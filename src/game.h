@@ -27,6 +27,15 @@ inline constexpr int16_t kEmptyCell = 7;
 inline constexpr int kSequenceLength = 1000;
 inline constexpr std::array<int16_t, kBoardColumns> kColumnWeights = {1, 2, 3, 4, 3, 2, 1};
 
+// A piece enters over the middle column and hovers with its bottom cell on this row.
+inline constexpr int kEntryColumn = 3;
+inline constexpr int kHoverRow = kBoardRows - 3;
+
+// Where a board cell is drawn inside the board window (1-based, two characters a cell): row 0 is
+// the bottom window row.
+constexpr int CellWindowX(int column) { return 2 * column + 1; }
+constexpr int CellWindowY(int row) { return kBoardRows - row; }
+
 // A playing cell of the board: columns 0..6, rows 0..14 (the sentinel row is not one).
 constexpr bool IsBoardCell(int column, int row) {
   return column >= 0 && column < kBoardColumns && row >= 0 && row < kBoardRows;
@@ -154,9 +163,9 @@ struct BoardState {
 // The piece in play, the next one and the reserve (field/piece, field/reserve, field/turn_start).
 struct PieceState {
   std::array<uint8_t, 3> pieceCodes{};  // colour codes 1..6, bottom cell first
-  int16_t pieceColumn = 3;
-  int16_t pieceRow = 12;
-  int16_t landingRow = 11;
+  int16_t pieceColumn = kEntryColumn;
+  int16_t pieceRow = kHoverRow;
+  int16_t landingRow = kHoverRow - 1;
   std::array<uint8_t, 3> nextCodes{};
   std::array<uint8_t, 3> reserveCodes{};
   ReserveState reserveState = ReserveState::kEmpty;

@@ -4,6 +4,7 @@
 
 #include "field/board.h"
 #include "field/play_windows.h"
+#include "platform/glyphs.h"
 #include "services/colours.h"
 #include "services/pacing.h"
 #include "widgets/box_checks.h"
@@ -13,17 +14,14 @@
 namespace temiros {
 namespace {
 
-constexpr uint8_t kBlock = 0xDB;
-constexpr int kEntryColumn = 3;
-constexpr int kHoverRow = kBoardRows - 3;  // the bottom cell of a hovering piece
-constexpr int kNoMarkRow = 11;
+constexpr int kNoMarkRow = kHoverRow - 1;  // landingRow while no landing mark is shown
 
 bool IsEmpty(const Game& g, int column, int row) {
   return g.board.board[column][row] == kEmptyCell;
 }
 
 void DrawEmpty(Game& g, WindowId w, int column, int row) {
-  DrawCell(g, w, column, row, kEmptyCell, kBlock, kBlock);
+  DrawCell(g, w, column, row, kEmptyCell, kFullBlock, kFullBlock);
 }
 
 char ColourOfCode(Game& g, uint8_t code) {
@@ -47,7 +45,8 @@ void DrawPiece(Game& g, WindowId w, int column, int row, bool land, int pause) {
     if (land) {
       SetCell(g, w, column, row + k, static_cast<int8_t>(code));
     } else {
-      DrawCell(g, w, column, row + k, GameColourOf(g, static_cast<int8_t>(code)), kBlock, kBlock);
+      DrawCell(g, w, column, row + k, GameColourOf(g, static_cast<int8_t>(code)), kFullBlock,
+               kFullBlock);
     }
     Pause(g, pause);
   }
@@ -175,7 +174,7 @@ void WhitenPiece(Game& g) {
   if (p.reserveState != ReserveState::kHolding) return;
   WindowId w = g.windows.boardWindow;
   for (int row = kHoverRow; row < kBoardRows; ++row) {
-    DrawCell(g, w, p.pieceColumn, row, 15, kBlock, kBlock);
+    DrawCell(g, w, p.pieceColumn, row, 15, kFullBlock, kFullBlock);
   }
   if (IsEmpty(g, p.pieceColumn, p.landingRow)) DrawEmpty(g, w, p.pieceColumn, p.landingRow);
 }

@@ -4,6 +4,7 @@
 #include "field/play_windows.h"
 #include "panels/decorations.h"
 #include "panels/game_panels.h"
+#include "platform/glyphs.h"
 #include "services/pacing.h"
 #include "widgets/box_checks.h"
 #include "widgets/box_windows.h"
@@ -12,9 +13,6 @@
 
 namespace temiros {
 namespace {
-
-constexpr int kEntryColumn = 3;
-constexpr int kEntryRow = 12;
 
 int16_t NextSequencePosition(const RandomState& r, int position) {
   position += 1;
@@ -70,11 +68,11 @@ int16_t PrepareTurn(Game& g) {
 
   for (int row = 0; row < kBoardRows; ++row) {
     for (int column = 0; column < kBoardColumns; ++column) {
-      DrawCell(g, g.windows.boardWindow, column, row, board[column][row], 0xDB, 0xDB);
+      DrawCell(g, g.windows.boardWindow, column, row, board[column][row], kFullBlock, kFullBlock);
     }
   }
   TakeNextPiece(g);
-  if (board[kEntryColumn][kEntryRow] == kEmptyCell) return 1;
+  if (board[kEntryColumn][kHoverRow] == kEmptyCell) return 1;
 
   // The board has overflowed: comfort the subject, wipe the board and start the score again.
   f.gameState = GameState::kTimeOver;
@@ -124,7 +122,7 @@ void WipeBoard(Game& g, int speed) {
     PlaceMessageBox(g, 0);
     const int bottom = l.messageTop + 2;
     if (bottom >= l.boardTopY && bottom <= l.boardBottomY - 1) {
-      DrawBoardRow(g, l.boardBottomY - bottom, kEmptyCell, 0xDB);
+      DrawBoardRow(g, l.boardBottomY - bottom, kEmptyCell, kFullBlock);
     }
   }
 }

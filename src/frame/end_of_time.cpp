@@ -103,7 +103,7 @@ int16_t ShowFinalScreen(Game& g) {
   for (;;) {
     ReadKey(g);
     int16_t key = g.keys.lastKey;
-    if (key == 27 || key == 'Q' || key == 'X') break;
+    if (key == kEscChar || key == 'Q' || key == 'X') break;
   }
   LowerBanner(g, g.layout.bannerBottom, 1, 1);
   Pause(g, 500);

@@ -22,9 +22,6 @@
 namespace temiros {
 namespace {
 
-constexpr int16_t kEnter = 13;
-constexpr int16_t kEsc = 27;
-
 void TitleLastWindow(Game& g, std::string_view title) {
   FramePanel(g, g.windows.lastWindow, kSingleFramePanel, 'W', 'N', title, kTitleTopCentre);
 }
@@ -59,9 +56,9 @@ int16_t WaitForMoves(Game& g) {
       return 1;
     }
     ReadKey(g);
-    if (g.keys.lastKey == kEsc) {
+    if (g.keys.lastKey == kEscChar) {
       if (ConfirmExit(g) != 0) return 0;
-    } else if (g.keys.lastKey == kEnter) {
+    } else if (g.keys.lastKey == kEnterChar) {
       if (HandleEnter(g)) return 1;
     } else if (ClassifyMoveKey(g) != 0) {
       AcceptMove(g);

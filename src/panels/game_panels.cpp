@@ -97,13 +97,13 @@ void SettleTurnPoints(Game& g, int amount) {
 }
 
 void LightColumnLabel(Game& g, int column) {
-  const int x = 2 * column + 1;
+  const int x = CellWindowX(column);
   WriteTextPaced(g, g.windows.indicatorBox, kColumnBonusTexts[column], 'W', 'N', x, 1, 0);
   RepeatCharColoured(g, g.windows.indicatorBox, '_', 2, 'W', 'w', x, 2, 0);
 }
 
 void DimColumnLabel(Game& g, int column) {
-  const int x = 2 * column + 1;
+  const int x = CellWindowX(column);
   TextBox& box = g.windows.indicatorBox;
   RepeatCharColoured(g, box, ' ', 2, 'W', 'N', x, 1, 0);
   WriteTextPaced(g, box, kColumnBonusTexts[column], 'N', 'w', x, 2, 0);

@@ -9,14 +9,11 @@
 #include <cstdint>
 
 #include "game.h"
+#include "platform/glyphs.h"
 
 namespace temiros {
 
 // Code page 437 shade characters used by the panels.
-inline constexpr uint8_t kLightShade = 0xB0;   // ░
-inline constexpr uint8_t kMediumShade = 0xB1;  // ▒
-inline constexpr uint8_t kDarkShade = 0xB2;    // ▓
-inline constexpr uint8_t kFullBlock = 0xDB;    // █
 
 // A font code stands for two screen cells: 0 paper paper, 1 ink paper, 2 ink ink, 3 paper ink.
 using DigitGlyph = std::array<std::array<uint8_t, 4>, 7>;  // seven rows, top to bottom
