@@ -106,32 +106,42 @@ struct RandomState {
   int16_t sequenceLength = kSequenceLength;
   int16_t sequenceIndex = 0;
   int16_t lastRandom = 0;
-  int16_t frameContrast = 0;
 };
 
-// The layout table (services/layout) and the positions the screens compute from it.
+// The layout table: the screen coordinates (columns 0..79, rows 0..24) every window is placed
+// by. It is constant; the positions the screens move are in Places.
 struct Layout {
-  int16_t parkLeft = 0, parkTop = 0, parkRight = 0, parkBottom = 0;
-  int16_t layoutTopY = 0, layoutBottomY = 0, panelTopY = 0;
-  int16_t boardTopY = 0, boardBottomY = 0, labelTopY = 0;
-  int16_t boardWidth = 0, kolPanelWidth = 0;
-  int16_t leftPillarX2 = 0, rightPillarX1 = 0;
-  int16_t barX = 0, barBottomY = 0, barBaseY = 0;
-  int16_t kolTopY = 0;
-  int16_t clockLeft = 0, clockTop = 0, clockMid = 0, clockRight = 0;
-  int16_t scoreLeft = 0;
-  int16_t escLeft = 0, escTop = 0, escRight = 0, escBottom = 0;
-  int16_t lastLeft = 0, lastTop = 0, lastRight = 0, lastBottom = 0;
-  int16_t reserveLeft = 0, reserveTop = 0;
-  int16_t dialogLeft = 0, dialogTop = 0, dialogRight = 0, dialogBottom = 0;
-  int16_t bannerLeft = 0, bannerRight = 0, bannerWidth = 0;
-  int16_t bannerTop = 0, bannerBottom = 0;
-  int16_t titleRowCount = 0;
-  // Computed by PlaceBoardLayout and the screens.
-  int16_t boardLeftX = 0, boardRightX = 0;
-  int16_t kolPanelX1 = 0, kolPanelX2 = 0;
-  int16_t messageTop = 0;  // current top row of messageBox
-  int16_t bannerRow = 0;   // current screen row of the curtain's hem
+  // Every window is created on the parking rectangle; hidden boxes go back there.
+  int16_t parkLeft = 74, parkTop = 20, parkRight = 75, parkBottom = 21;
+  int16_t layoutTopY = 3, layoutBottomY = 24, panelTopY = layoutTopY + 1;
+  int16_t boardTopY = 7, boardBottomY = 21, labelTopY = boardBottomY + 1;
+  int16_t boardWidth = 14, kolPanelWidth = 26;
+  int16_t leftPillarX2 = 8;  // where the left pillar ends at start
+  // The chain bar at start: its column, bottom row and rest row.
+  int16_t barX = 6, barBottomY = 18, barBaseY = barBottomY - 2;
+  int16_t kolTopY = 9;
+  int16_t clockLeft = 39, clockTop = 7, clockMid = clockLeft + 12, clockRight = clockMid + 21;
+  int16_t scoreLeft = 31;
+  int16_t escLeft = 5, escTop = 4, escRight = escLeft + 8, escBottom = escTop + 4;
+  int16_t lastLeft = 63, lastTop = 15, lastRight = lastLeft + 9, lastBottom = lastTop + 8;
+  int16_t reserveLeft = lastLeft + 4, reserveTop = lastTop + 4;
+  int16_t dialogLeft = 26, dialogTop = 20, dialogRight = dialogLeft + 28,
+          dialogBottom = dialogTop + 4;
+  int16_t bannerLeft = 1, bannerRight = 78, bannerTop = 1, bannerBottom = 24;
+  int16_t titleRowCount = 7;
+};
+inline constexpr Layout kLayout{};
+
+// The positions the screens move during a run (services/layout starts them, the screens and the
+// end of time move them).
+struct Places {
+  int16_t clockLeft = 0;     // the clock's left edge; one column further left at the end of time
+  int16_t leftPillarX2 = 0;  // the left pillar's right edge, worn away at the end of time
+  int16_t barX = 0, barBottomY = 0, barBaseY = 0;  // the chain bar, moved at the end of time
+  int16_t boardLeftX = 0, boardRightX = 0;         // the board, computed by PlaceBoardLayout
+  int16_t kolPanelX1 = 0, kolPanelX2 = 0;          // the KOL panel around the board
+  int16_t messageTop = 0;                          // current top row of messageBox
+  int16_t bannerRow = 0;                           // current screen row of the curtain's hem
 };
 
 // The course of the game and of the current turn (frame/).
@@ -244,7 +254,8 @@ struct Game {
   PacingState pacing;
   ColourState colours;
   RandomState random;
-  Layout layout;
+  const Layout& layout = kLayout;
+  Places places;
   FlowState flow;
   BoardState board;
   PieceState piece;

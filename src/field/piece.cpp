@@ -136,7 +136,7 @@ int16_t SwapWithReserve(Game& g, int pause) {
   PieceState& p = g.piece;
   const Layout& l = g.layout;
   Windows& w = g.windows;
-  const int x = l.boardLeftX + 6;
+  const int x = g.places.boardLeftX + 6;
   const int y = l.boardTopY;
   g.results.reserveUses += 1;
 
@@ -194,7 +194,7 @@ void RecallReserve(Game& g, int pause) {
   WindowId reserve = g.windows.reserveWindow;
   p.reserveState = ReserveState::kRecalled;
   // The reserve window climbs a row a step while moving left, then runs along the top row.
-  const int tx = l.boardLeftX + 6;
+  const int tx = g.places.boardLeftX + 6;
   const int ty = l.boardTopY;
   const int step = (l.reserveLeft - tx) / (l.reserveTop - ty);
   int x = l.reserveLeft;

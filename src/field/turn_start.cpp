@@ -28,7 +28,7 @@ void DrawBoardRow(Game& g, int row, int colour, uint8_t glyph) {
 
 // The message box rises one row above its home and the message is typed.
 void Comfort(Game& g, std::string_view message) {
-  g.layout.messageTop -= 1;
+  g.places.messageTop -= 1;
   PlaceMessageBox(g, 300);
   AnnounceMessage(g, message);
 }
@@ -38,7 +38,8 @@ void Comfort(Game& g, std::string_view message) {
 void PrepareBoard(Game& g) {
   const Layout& l = g.layout;
   Windows& w = g.windows;
-  PlaceWindow(g, w.boardWindow, l.boardLeftX, l.boardTopY, l.boardRightX, l.boardBottomY, 0);
+  PlaceWindow(g, w.boardWindow, g.places.boardLeftX, l.boardTopY, g.places.boardRightX,
+              l.boardBottomY, 0);
   PaintWindow(g, w.boardWindow, 'w');
   PaintWindow(g, w.cornerWindow, 'w');
   ClearBoard(g, w.boardWindow);
@@ -90,9 +91,10 @@ int16_t PrepareTurn(Game& g) {
 }
 
 void WipeBoard(Game& g, int speed) {
+  Places& pos = g.places;
   if (g.flow.firstOverflow != 1) return;
   if (speed == 0) speed = 1;
-  Layout& l = g.layout;
+  const Layout& l = g.layout;
   Windows& w = g.windows;
   g.flow.firstOverflow = 0;
   ShowBox(g, w.messageBox, 300 / speed);
@@ -100,12 +102,12 @@ void WipeBoard(Game& g, int speed) {
   // The message box falls through the board, faster and faster, leaving a white line on each
   // board row its bottom line passes.
   int d = 20;
-  while (l.messageTop != l.boardBottomY) {
+  while (pos.messageTop != l.boardBottomY) {
     d -= 1;
     Pause(g, d * (d + 1) / speed);
-    l.messageTop += 1;
+    pos.messageTop += 1;
     PlaceMessageBox(g, 0);
-    const int bottom = l.messageTop + 2;
+    const int bottom = pos.messageTop + 2;
     if (bottom >= l.boardTopY && bottom <= l.boardBottomY) {
       DrawBoardRow(g, l.boardBottomY - bottom, 15, '_');
     }
@@ -115,12 +117,12 @@ void WipeBoard(Game& g, int speed) {
   PlaySound(g, kToneBeep, 5, 100, true);
 
   // ... and climbs back, slower and slower, wiping the lines away again (all but row 0's).
-  while (l.messageTop != l.layoutTopY) {
+  while (pos.messageTop != l.layoutTopY) {
     d += 1;
     Pause(g, d * d / speed);
-    l.messageTop -= 1;
+    pos.messageTop -= 1;
     PlaceMessageBox(g, 0);
-    const int bottom = l.messageTop + 2;
+    const int bottom = pos.messageTop + 2;
     if (bottom >= l.boardTopY && bottom <= l.boardBottomY - 1) {
       DrawBoardRow(g, l.boardBottomY - bottom, kEmptyCell, kFullBlock);
     }

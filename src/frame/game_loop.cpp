@@ -145,11 +145,10 @@ void LandPiece(Game& g) {
 
 void NextChainStep(Game& g) {
   FlowState& f = g.flow;
-  const Layout& l = g.layout;
   f.turnOutcome = TurnOutcome::kChainStep;
   f.chainStep += 1;
   f.stepPoints += f.chainStep;
-  g.points.barTopY = static_cast<int16_t>(l.barBaseY - f.chainStep);
+  g.points.barTopY = static_cast<int16_t>(g.places.barBaseY - f.chainStep);
   PlaceChainBar(g, 0);
 }
 

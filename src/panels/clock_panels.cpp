@@ -55,10 +55,10 @@ int32_t WaitForNextSecond(Game& g) {
 void ArrangeClockPanels(Game& g) {
   const Layout& l = g.layout;
   Windows& w = g.windows;
-  MovePanel(g, w.clockFrameWindow, l.clockLeft - 2, l.clockTop - 1, l.clockRight + 2,
+  MovePanel(g, w.clockFrameWindow, g.places.clockLeft - 2, l.clockTop - 1, l.clockRight + 2,
             l.clockTop + 9, 0);
   FramePanel(g, w.clockFrameWindow, kSingleFramePanel, 'W', 'N', "", kTitleTopCentre);
-  MovePanel(g, w.bigLeftWindow, l.clockLeft, l.clockTop, l.clockRight, l.clockTop + 8, 0);
+  MovePanel(g, w.bigLeftWindow, g.places.clockLeft, l.clockTop, l.clockRight, l.clockTop + 8, 0);
   ClearPanelTo(g, w.bigLeftWindow, 'N');
   MovePanel(g, w.bigRightWindow, l.clockMid, l.clockTop, l.clockRight, l.clockTop + 8, 0);
 
@@ -88,10 +88,8 @@ void DrawClockColon(Game& g, uint8_t ch) {
 void AnnounceGameTime(Game& g) {
   Windows& w = g.windows;
   SetStyle(g, kLightShade, 'w', ' ', 'N');
-  FlashBigDigits(g, [&] {
-    DrawBigNumber(g, w.bigLeftWindow, g.flow.gameMinutes, kFormatPlain, 0);
-    DrawBigNumber(g, w.bigRightWindow, 0, kFormatTwoDigits, 100);
-  });
+  FlashBigNumbers(g, {{w.bigLeftWindow, g.flow.gameMinutes, kFormatPlain, 0},
+                      {w.bigRightWindow, 0, kFormatTwoDigits, 100}});
   SetBrightBackgrounds(g);
 
   // Each new clock second blinks the title and the colon and beeps one unit longer than the

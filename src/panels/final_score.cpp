@@ -15,8 +15,7 @@ void ShowFinalScore(Game& g) {
   g.panel.digitBackLetter = 'N';
   g.panel.paperChar = ' ';
   ClearDigitArea(g, w.bigLeftWindow, 4, 0);
-  FlashBigDigits(
-      g, [&] { DrawBigNumber(g, w.bigLeftWindow, g.points.score, kFormatFourDigits, 200); });
+  FlashBigNumbers(g, {{w.bigLeftWindow, g.points.score, kFormatFourDigits, 200}});
   FramePanel(g, w.clockFrameWindow, kSingleFramePanel, 'W', 'N', "   S C O R E   ",
              kTitleTopCentre);
 }

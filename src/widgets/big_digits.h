@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "game.h"
 #include "platform/glyphs.h"
@@ -48,15 +49,16 @@ struct DigitInk {
 inline constexpr std::array<DigitInk, 4> kFlashInks = {
     {{kLightShade, 'w'}, {kLightShade, 'W'}, {kFullBlock, 'w'}, {kFullBlock, 'W'}}};
 
-// Sets each look of kFlashInks in turn as the ink and its colour, and draws the number in it.
-template <typename Draw>
-void FlashBigDigits(Game& g, Draw draw) {
-  for (const DigitInk& look : kFlashInks) {
-    g.panel.inkChar = look.ink;
-    g.panel.digitTextLetter = look.text;
-    draw();
-  }
-}
+// A number to draw with DrawBigNumber.
+struct BigNumber {
+  WindowId panel;
+  int value;
+  int format;
+  int pause;
+};
+
+// Sets each look of kFlashInks in turn as the ink and its colour, and draws the numbers in it.
+void FlashBigNumbers(Game& g, std::initializer_list<BigNumber> numbers);
 
 // Fills the area of n digits (10n + 2 columns by 9 rows, corners left out) with paperChar.
 void ClearDigitArea(Game& g, WindowId panel, int n, int pause);

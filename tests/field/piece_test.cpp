@@ -389,11 +389,11 @@ TEST_P(RecallTest, TheReservePieceClimbsToTheTopOfTheMiddleColumn) {
 
   // The time is over; the board may have glided left.
   g.flow.gameState = GameState::kNoPlay;
-  Layout& l = g.layout;
-  l.boardLeftX = static_cast<int16_t>(c.boardLeft);
-  l.boardRightX = static_cast<int16_t>(c.boardLeft + 13);
-  PlaceWindow(g, g.windows.boardWindow, l.boardLeftX, l.boardTopY, l.boardRightX, l.boardBottomY,
-              0);
+  const Layout& l = g.layout;
+  g.places.boardLeftX = static_cast<int16_t>(c.boardLeft);
+  g.places.boardRightX = static_cast<int16_t>(c.boardLeft + 13);
+  PlaceWindow(g, g.windows.boardWindow, g.places.boardLeftX, l.boardTopY, g.places.boardRightX,
+              l.boardBottomY, 0);
   WhitenPiece(g);
   EXPECT_EQ(ColumnOnScreen(Shown(), 5, 0, 14, c.boardLeft), "............WWW")
       << "the piece is white and the landing mark gone";

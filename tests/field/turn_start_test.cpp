@@ -114,7 +114,7 @@ TEST_F(TurnStartTest, AnOverflowComfortsWipesAndEmptiesTheWholeBoard) {
   ShowBoard(kOverflowing);
   FrameLog log(m);
   std::vector<int16_t> messageTops;
-  log.alsoNote = [&] { messageTops.push_back(g.layout.messageTop); };
+  log.alsoNote = [&] { messageTops.push_back(g.places.messageTop); };
 
   EXPECT_EQ(PrepareTurn(g), 0);
 
@@ -126,7 +126,7 @@ TEST_F(TurnStartTest, AnOverflowComfortsWipesAndEmptiesTheWholeBoard) {
   EXPECT_EQ(ScoreShown(), "0");
   EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
   EXPECT_EQ(g.flow.firstOverflow, 0);
-  EXPECT_EQ(g.layout.messageTop, 4);
+  EXPECT_EQ(g.places.messageTop, 4);
   EXPECT_EQ(Letters(g.piece.pieceCodes), "BGC") << "the piece was taken before the check";
   // Each message comes with the box one row higher than it stands: from home (4) for the
   // first, from row 3, where the wipe leaves it, for the second; the message routine types it
@@ -196,7 +196,7 @@ TEST_F(TurnStartTest, TheSecondOverflowComfortsAndEmptiesWithoutTheWipe) {
   m.ClearTones();
   FrameLog log(m);
   std::vector<int16_t> messageTops;
-  log.alsoNote = [&] { messageTops.push_back(g.layout.messageTop); };
+  log.alsoNote = [&] { messageTops.push_back(g.places.messageTop); };
   start = m.NowMs();
 
   EXPECT_EQ(PrepareTurn(g), 0);
@@ -218,16 +218,16 @@ TEST_F(TurnStartTest, TheSecondOverflowComfortsAndEmptiesWithoutTheWipe) {
 TEST_F(TurnStartTest, TheWipeFallsFasterAndClimbsSlower) {
   g.flow.gameState = GameState::kTimeOver;
   g.pacing.soundOn = 0;  // the beep at the bottom is forced
-  g.layout.messageTop = 4;
+  g.places.messageTop = 4;
   // The time and the message box's top row at each screen shown.
   FrameLog log(m);
   std::vector<std::pair<int64_t, int16_t>> moves;
-  log.alsoNote = [&] { moves.emplace_back(m.NowMs(), g.layout.messageTop); };
+  log.alsoNote = [&] { moves.emplace_back(m.NowMs(), g.places.messageTop); };
   const int64_t start = m.NowMs();
 
   WipeBoard(g, 7);
 
-  moves.emplace_back(m.NowMs(), g.layout.messageTop);
+  moves.emplace_back(m.NowMs(), g.places.messageTop);
   // The pause before each move to the next row: d (d + 1) / 7 falling from d = 19, after the
   // 42 units of showing the box; d d / 7 rising from d = 4, after the beep of 5 and 100.
   const std::vector<std::pair<int16_t, int64_t>> expected = {
@@ -246,7 +246,7 @@ TEST_F(TurnStartTest, TheWipeFallsFasterAndClimbsSlower) {
     top = row;
   }
   EXPECT_EQ(steps, expected);
-  EXPECT_EQ(g.layout.messageTop, 3);
+  EXPECT_EQ(g.places.messageTop, 3);
   EXPECT_EQ(g.flow.firstOverflow, 0);
 
   // At the bottom the box covers row 0 with its black first line, under white lines on all the
@@ -268,7 +268,7 @@ TEST_F(TurnStartTest, TheWipeFallsFasterAndClimbsSlower) {
   const int64_t again = m.NowMs();
   WipeBoard(g, 7);
   EXPECT_EQ(m.NowMs(), again);
-  EXPECT_EQ(g.layout.messageTop, 3);
+  EXPECT_EQ(g.places.messageTop, 3);
 }
 
 TEST(WipeBoardSpeedTest, SpeedZeroCountsAsOne) {
@@ -276,10 +276,10 @@ TEST(WipeBoardSpeedTest, SpeedZeroCountsAsOne) {
   for (int speed : {0, 1}) {
     FieldGame f;
     f.g.flow.gameState = GameState::kTimeOver;
-    f.g.layout.messageTop = 4;
+    f.g.places.messageTop = 4;
     WipeBoard(f.g, speed);
     lengths[speed] = f.m.NowMs();
-    EXPECT_EQ(f.g.layout.messageTop, 3);
+    EXPECT_EQ(f.g.places.messageTop, 3);
   }
   EXPECT_EQ(lengths[0], lengths[1]);
   EXPECT_GT(lengths[1], 984) << "longer than at speed 7";

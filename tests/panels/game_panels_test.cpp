@@ -58,8 +58,8 @@ TEST_F(GamePanelsTest, LayOutGamePanelsDrawsTheBackdropAndTheBoxesAroundTheBoard
   EXPECT_EQ(Attr(6, 9), 0x9F);
   EXPECT_EQ(Attr(6, 18), 0x4F);
   EXPECT_EQ(ScreenColours(Cells(), 8, 17, 14, 17)[0], "4F4F4F4F4F4F4F");
-  EXPECT_EQ(g.points.barTopY, g.layout.barBaseY);
-  EXPECT_EQ(g.layout.messageTop, 4);
+  EXPECT_EQ(g.points.barTopY, g.places.barBaseY);
+  EXPECT_EQ(g.places.messageTop, 4);
 }
 
 TEST_F(GamePanelsTest, CreditPointsShowsTheTurnAndThePassCellByCell) {
