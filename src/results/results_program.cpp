@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -228,11 +227,15 @@ class Run {
     plotted_.insert(name);
     const std::string target = (fs::path(o_.plotDir) / name).string();
     const std::string svg = PlotGame(r, path, line);
-    std::ofstream file(target, std::ios::binary);
-    file.write(svg.data(), static_cast<std::streamsize>(svg.size()));
-    file.close();
-    if (!file) {
-      err_ << target << ": cannot be written: " << std::strerror(errno) << "\n";
+    std::FILE* file = std::fopen(target.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+    int error = errno;
+    if (file != nullptr && std::fclose(file) != 0 && written) {
+      written = false;
+      error = errno;
+    }
+    if (!written) {
+      err_ << target << ": cannot be written: " << std::strerror(error) << "\n";
       Fail(kFileTrouble);
     }
   }

@@ -151,6 +151,11 @@ TEST_F(ResultsProgramTest, PlotWritesOnePicturePerGameUnderSafeNames) {
   EXPECT_NE(svg.find("left early at minute 1"), std::string::npos);
   // The table is written as always.
   EXPECT_EQ(Out().rfind(kGameHeader, 0), 0u);
+
+  // A directory for the pictures that cannot be made is named, and nothing is read.
+  EXPECT_EQ(Run({"--plot", "a.tr5/pictures", "a.tr5"}), kFileTrouble);
+  EXPECT_EQ(Err().rfind("a.tr5/pictures: the directory cannot be made: ", 0), 0u) << Err();
+  EXPECT_EQ(Out(), "");
 }
 
 TEST_F(ResultsProgramTest, RefusesWrongArgumentsAndExplainsItself) {
