@@ -71,6 +71,18 @@ constexpr const char* kHelp =
     "Exit status: 0 when every line was read, 1 when a line was left out, 2 when a file could\n"
     "not be read or written (or the arguments are wrong).\n";
 
+// A name ending in ".tr5" in any case (files from old systems may be named in capitals), the
+// bare ".tr5" of an empty subject included.
+bool IsResultsFileName(std::string_view name) {
+  if (name.size() < kExtension.size()) return false;
+  const std::string_view end = name.substr(name.size() - kExtension.size());
+  for (size_t k = 0; k < end.size(); ++k) {
+    const char c = end[k] >= 'A' && end[k] <= 'Z' ? static_cast<char>(end[k] - 'A' + 'a') : end[k];
+    if (c != kExtension[k]) return false;
+  }
+  return true;
+}
+
 struct Options {
   bool minutes = false;
   TableFormat format = TableFormat::kCsv;
@@ -128,11 +140,9 @@ class Run {
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const fs::path& p = it->path();
+      const std::string name = it->path().filename().string();
       std::error_code typeError;
-      if (p.extension() == kExtension && !it->is_directory(typeError)) {
-        names.push_back(p.filename().string());
-      }
+      if (IsResultsFileName(name) && !it->is_directory(typeError)) names.push_back(name);
     }
     if (ec) {
       err_ << dir << ": the directory cannot be read: " << ec.message() << "\n";

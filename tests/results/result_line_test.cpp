@@ -148,8 +148,11 @@ const std::string kRecords = "_1;12,14,070__2;07,13,081__3;03,14,070_";
 
 std::string Thousand() {
   std::string line = "0,many_|_9->10;1000+00;   0=   0+  0_|";
-  for (int minute = 1; minute <= 1000; ++minute)
-    line += "_" + std::to_string(minute) + ";16,01,000_";
+  for (int minute = 1; minute <= 1000; ++minute) {
+    line += "_";
+    line += std::to_string(minute);
+    line += ";16,01,000_";
+  }
   return line;
 }
 

@@ -67,9 +67,14 @@ TEST_F(ResultsProgramTest, ReadsEveryResultsFileOfADirectoryInNameOrder) {
   WriteBytes("day/b.tr5", kEscLine + "\r\n");
   WriteBytes("day/a.tr5", kTimeLine + "\r\n");
   WriteBytes("day/notes.txt", "not a results file\n");
+  // The file of an empty subject, and a file named in capitals on an old system.
+  WriteBytes("day/.tr5", "0,_|_2->1;  0+00;   0=   0+  0_|\r\n");
+  WriteBytes("day/OLD.TR5", kEscLine + "\r\n");
   std::filesystem::create_directory("none");
   EXPECT_EQ(Run({"day", "none"}), kAllRead);
   EXPECT_EQ(Out(), kGameHeader +
+                       "day/.tr5,1,,0,2,1,0,0,0,0,0,0,esc\n"
+                       "day/OLD.TR5,1,S07,0,5,1,11,1,60,0,0,1,esc\n"
                        "day/a.tr5,1,S07,0,3,3,41,2,236,221,15,3,time\n"
                        "day/b.tr5,1,S07,0,5,1,11,1,60,0,0,1,esc\n");
   EXPECT_EQ(Err(), "none: note: no .tr5 files in it\n");

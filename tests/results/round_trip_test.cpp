@@ -167,7 +167,9 @@ TEST_F(PlayedGames, BotGamesReadBackTheSame) {
     };
     HeadlessMachine hm;
     Game game(hm);
-    const std::string subject = "B" + std::to_string(seed) + "_|_";
+    std::string subject = "B";
+    subject += std::to_string(seed);
+    subject += "_|_";
     const int minutes = draw(2, 5);
     hm.Type(subject + "\r\r" + std::to_string(minutes) + "\ry");
 
