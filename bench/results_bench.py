@@ -9,6 +9,7 @@ import argparse
 import csv
 import os
 import random
+import resource
 import subprocess
 import sys
 import tempfile
@@ -38,20 +39,21 @@ def result_line(rng):
                                                        last_blow)) + log + '\r\n'
 
 
-def best_of(runs, f):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        f()
-        times.append(time.perf_counter() - start)
-    return min(times)
+def measure(f, child):
+    """Wall time and processor time (user + system) of one call of f; the processor time is that
+    of the child processes for a program, of this process otherwise."""
+    who = resource.RUSAGE_CHILDREN if child else resource.RUSAGE_SELF
+    before, start = resource.getrusage(who), time.perf_counter()
+    f()
+    wall, after = time.perf_counter() - start, resource.getrusage(who)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('tool')
     parser.add_argument('--lines', type=int, default=100_000)
-    parser.add_argument('--runs', type=int, default=5)
+    parser.add_argument('--runs', type=int, default=9)
     args = parser.parse_args()
 
     rng = random.Random(15)
@@ -75,17 +77,24 @@ def main():
                 for _ in csv.reader(f):
                     pass
 
-        converted = best_of(args.runs, convert)
-        read = best_of(args.runs, python_csv)
+        # The two alternate, so that a change of the machine's load meets both alike.
+        tool_runs, python_runs = [], []
+        for _ in range(args.runs):
+            tool_runs.append(measure(convert, child=True))
+            python_runs.append(measure(python_csv, child=False))
+        converted, converted_cpu = min(w for w, _ in tool_runs), min(c for _, c in tool_runs)
+        read, read_cpu = min(w for w, _ in python_runs), min(c for _, c in python_runs)
         with open(table, encoding='utf-8') as f:
             rows = sum(1 for _ in f) - 1
         size = os.path.getsize(source) / 1e6
-        print(f'{args.lines} lines, {size:.1f} MB; best of {args.runs} runs each')
-        print(f'  temiros-results, file to CSV ({rows} rows): {converted * 1000:8.1f} ms '
-              f'({args.lines / converted / 1e6:.2f} M lines/s)')
-        print(f'  Python csv.reader, reading the file:       {read * 1000:8.1f} ms '
-              f'({args.lines / read / 1e6:.2f} M lines/s)')
-        print(f'  temiros-results takes {converted / read:.2f} of the time Python takes to read')
+        print(f'{args.lines} lines, {size:.1f} MB; best of {args.runs} runs each, taken in turn')
+        print(f'  temiros-results, file to CSV ({rows} rows): {converted * 1000:7.1f} ms wall, '
+              f'{converted_cpu * 1000:7.1f} ms processor ({args.lines / converted / 1e6:.2f} M '
+              'lines/s)')
+        print(f'  Python csv.reader, reading the file:       {read * 1000:7.1f} ms wall, '
+              f'{read_cpu * 1000:7.1f} ms processor ({args.lines / read / 1e6:.2f} M lines/s)')
+        print(f'  temiros-results takes {converted / read:.2f} of the wall time Python takes to '
+              'read')
         if rows != args.lines:
             sys.exit(f'only {rows} of {args.lines} lines were converted')
 

@@ -1,5 +1,7 @@
 #include "results/result_line.h"
 
+#include <array>
+
 #include "results/record_checks.h"
 #include "results/subject_text.h"
 
@@ -66,13 +68,12 @@ std::string FieldName(const Field& f, int record) {
   return name;
 }
 
+enum class NumberFault { kNone, kEmpty, kNotANumber, kTooLarge, kNotWritten };
+
 // Reads text as the field's format writes a number: blanks (only where the format pads with
 // them), an optional minus, digits, and exactly the text printf gives for that value.
-bool ReadNumber(std::string_view text, const Field& f, int record, int& value, std::string& error) {
-  if (text.empty()) {
-    error = FieldName(f, record) + " is empty";
-    return false;
-  }
+NumberFault ReadNumber(std::string_view text, const Field& f, int& value) {
+  if (text.empty()) return NumberFault::kEmpty;
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   const size_t blanks = i;
@@ -84,14 +85,8 @@ bool ReadNumber(std::string_view text, const Field& f, int record, int& value, s
     if (i - firstDigit < kLongestDigits) magnitude = magnitude * 10 + (text[i] - '0');
     ++i;
   }
-  if (i == firstDigit || i != text.size()) {
-    error = FieldName(f, record) + " is not a number: " + Quoted(text);
-    return false;
-  }
-  if (i - firstDigit > kLongestDigits || magnitude > kLargestValue) {
-    error = FieldName(f, record) + " is too large: " + Quoted(text);
-    return false;
-  }
+  if (i == firstDigit || i != text.size()) return NumberFault::kNotANumber;
+  if (i - firstDigit > kLongestDigits || magnitude > kLargestValue) return NumberFault::kTooLarge;
   value = static_cast<int>(negative ? -magnitude : magnitude);
   // What printf writes: no "-0"; zeros in front only to fill the width of "%0<w>d", blanks only
   // to fill the width of "%<w>d"; a number wider than its field in full.
@@ -111,22 +106,63 @@ bool ReadNumber(std::string_view text, const Field& f, int record, int& value, s
                 (text.size() == f.width || (text.size() > f.width && !leadingZero));
       break;
   }
-  if (!written) {
-    error =
-        FieldName(f, record) + " " + Quoted(text) + " is not written as " + std::string(f.format);
-    return false;
+  return written ? NumberFault::kNone : NumberFault::kNotWritten;
+}
+
+// What is wrong with a number field.
+std::string NumberFaultText(NumberFault fault, std::string_view text, const Field& f, int record) {
+  const std::string name = FieldName(f, record);
+  switch (fault) {
+    case NumberFault::kEmpty:
+      return name + " is empty";
+    case NumberFault::kNotANumber:
+      return name + " is not a number: " + Quoted(text);
+    case NumberFault::kTooLarge:
+      return name + " is too large: " + Quoted(text);
+    default:
+      return name + " " + Quoted(text) + " is not written as " + std::string(f.format);
+  }
+}
+
+// Reads a number field, or says what is wrong with it.
+bool ReadNumber(std::string_view text, const Field& f, int record, int& value, std::string& error) {
+  const NumberFault fault = ReadNumber(text, f, value);
+  if (fault == NumberFault::kNone) return true;
+  error = NumberFaultText(fault, text, f, record);
+  return false;
+}
+
+// Whether text holds literal at position at (the literals are a character or two: compared
+// here rather than through memcmp).
+bool LiteralAt(std::string_view text, size_t at, std::string_view literal) {
+  if (at + literal.size() > text.size()) return false;
+  for (size_t k = 0; k < literal.size(); ++k) {
+    if (text[at + k] != literal[k]) return false;
   }
   return true;
 }
 
+// Which bytes begin one of the fields' literals.
+template <size_t N>
+constexpr std::array<bool, 256> LiteralStarts(const TotalsField (&fields)[N]) {
+  std::array<bool, 256> starts{};
+  for (const TotalsField& t : fields) {
+    if (!t.end.empty()) starts[static_cast<unsigned char>(t.end[0])] = true;
+  }
+  return starts;
+}
+
+constexpr std::array<bool, 256> kTotalsStarts = LiteralStarts(kTotals);
+constexpr std::array<bool, 256> kRecordStarts = LiteralStarts(kRecordFields);
+
 // Where the next of the fields' literals begins in text, from at on (text.size() if none).
 template <size_t N>
-size_t NextLiteral(std::string_view text, size_t at, const TotalsField (&fields)[N]) {
+size_t NextLiteral(std::string_view text, size_t at, const TotalsField (&fields)[N],
+                   const std::array<bool, 256>& starts) {
   for (size_t i = at; i < text.size(); ++i) {
+    if (!starts[static_cast<unsigned char>(text[i])]) continue;
     for (const TotalsField& t : fields) {
-      if (!t.end.empty() && text[i] == t.end[0] && text.substr(i, t.end.size()) == t.end) {
-        return i;
-      }
+      if (!t.end.empty() && LiteralAt(text, i, t.end)) return i;
     }
   }
   return text.size();
@@ -135,15 +171,23 @@ size_t NextLiteral(std::string_view text, size_t at, const TotalsField (&fields)
 // Reads fields separated by their literals; values[k] gets fields[k]. A field runs up to the
 // next literal of any of the fields, which must be its own.
 template <size_t N>
-bool ReadFields(std::string_view text, const TotalsField (&fields)[N], int record, int (&values)[N],
+bool ReadFields(std::string_view text, const TotalsField (&fields)[N],
+                const std::array<bool, 256>& starts, int record, int (&values)[N],
                 std::string& error) {
   size_t at = 0;
   for (size_t k = 0; k < N; ++k) {
     const TotalsField& t = fields[k];
     size_t end = text.size();
     if (!t.end.empty()) {
-      end = NextLiteral(text, at, fields);
-      if (text.substr(end, t.end.size()) != t.end) {
+      // A sound field is blanks, a minus and digits, followed at once by its literal; anything
+      // else is looked at more closely, to say what is wrong.
+      end = at;
+      while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == ' ' ||
+                                   (text[end] == '-' && !LiteralAt(text, end, "->")))) {
+        ++end;
+      }
+      if (!LiteralAt(text, end, t.end)) end = NextLiteral(text, at, fields, starts);
+      if (!LiteralAt(text, end, t.end)) {
         error = (record > 0 ? "minute record " + std::to_string(record) + ": " : std::string()) +
                 "no " + Quoted(t.end) + " after " + FieldName(t.field, 0);
         return false;
@@ -174,7 +218,8 @@ bool ReadMinuteLog(std::string_view log, std::vector<MinuteRecord>& records, std
       return false;
     }
     int v[4];
-    if (!ReadFields(log.substr(i + 1, close - i - 1), kRecordFields, record, v, error))
+    if (!ReadFields(log.substr(i + 1, close - i - 1), kRecordFields, kRecordStarts, record, v,
+                    error))
       return false;
     records.push_back({v[0], v[1], v[2], v[3]});
     i = close + 1;
@@ -213,14 +258,14 @@ LineResult ParseResultLine(std::string_view line) {
   }
   if (line[bar - 1] != '_') return Failure("no \"_\" before the \"|\" that ends the totals");
   const size_t open = bar >= 2 ? line.rfind('_', bar - 2) : std::string_view::npos;
-  if (open == std::string_view::npos || open < comma + 3 || line.substr(open - 2, 3) != "_|_") {
+  if (open == std::string_view::npos || open < comma + 3 || !LiteralAt(line, open - 2, "_|_")) {
     return Failure("no \"_|_\" between the subject and the totals");
   }
   const std::string_view subject = line.substr(comma + 1, open - 2 - (comma + 1));
   const std::string_view totals = line.substr(open + 1, bar - 1 - (open + 1));
 
   int t[7];
-  if (!ReadFields(totals, kTotals, 0, t, error)) return Failure(error);
+  if (!ReadFields(totals, kTotals, kTotalsStarts, 0, t, error)) return Failure(error);
   r.minutesSet = t[0];
   r.minutesReached = t[1];
   r.drops = t[2];

@@ -99,6 +99,7 @@ class Run {
   Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
 
   int Go() {
+    table_.reserve(kOutputChunk + kOutputChunk / 4);
     if (!o_.plotDir.empty()) {
       std::error_code ec;
       fs::create_directories(o_.plotDir, ec);

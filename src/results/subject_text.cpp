@@ -35,6 +35,10 @@ bool GameWrites(char32_t c) {
 }  // namespace
 
 DecodedSubject DecodeSubject(std::string_view bytes) {
+  // Most subjects are printable ASCII.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return {std::string(bytes), SubjectEncoding::kUtf8};
+  }
   bool gameWrites = true;
   for (size_t i = 0; i < bytes.size();) {
     char32_t c = 0;
