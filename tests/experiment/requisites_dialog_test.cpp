@@ -130,7 +130,7 @@ TEST_F(RequisitesDialogTest, AnExistingSubjectIsMarkedOkAndItsFileKept) {
 
   EXPECT_EQ(g.results.subjectName, "S07");
   EXPECT_EQ(g.flow.gameMinutes, 5);
-  EXPECT_GE(g.results.resultsFile, 0);
+  EXPECT_TRUE(g.results.store.IsOpen());
   EXPECT_TRUE(m.Tones().empty());
   EXPECT_EQ(Contents("S07.tr5"), "earlier\r\n");
 }
@@ -265,7 +265,7 @@ TEST_F(RequisitesDialogTest, AFileThatCannotBeOpenedIsShownAndTheSubjectAskedAga
 TEST_F(RequisitesDialogTest, AStopEndsTheDialog) {
   m.RequestStop();
   RequisitesDialog(g);
-  EXPECT_EQ(g.results.resultsFile, -1);
+  EXPECT_FALSE(g.results.store.IsOpen());
   EXPECT_EQ(Names(), std::vector<std::string>{});
 }
 
