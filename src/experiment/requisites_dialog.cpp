@@ -1,6 +1,8 @@
 // The requisites dialog: subject, results file, time of game and the confirmation.
 #include "experiment/requisites_dialog.h"
 
+#include <string>
+
 #include "experiment/results_file.h"
 #include "services/keys.h"
 #include "services/pacing.h"
@@ -32,6 +34,10 @@ constexpr Place kConfirmation = {16, 4};
 constexpr int kSubjectWidth = 8;  // the field takes one character more than it shows
 constexpr int kTimeWidth = 1;
 
+// Each question after the subject throws away the keys typed before it was shown: a paste or a
+// fast typist must not accept a new file, fill in the time or confirm the requisites unseen,
+// nor run a ninth character of the subject on into the next field.
+
 // Asks for the subject and tells whether the subject's file exists. Returns false when the
 // experimenter refuses a new file with Esc.
 bool EnterSubject(Game& g, TextBox& box) {
@@ -44,6 +50,7 @@ bool EnterSubject(Game& g, TextBox& box) {
     return true;
   }
   WriteText(g, box, "<== New File", kFileNote.x, kFileNote.y, 'r', 'Y');
+  FlushKeys(g);
   ReadKey(g);
   return g.keys.lastKey != kEsc;
 }
@@ -54,6 +61,7 @@ bool OpenSubjectFile(Game& g, TextBox& box) {
   if (OpenResultsFile(g)) return true;
   WriteText(g, box, "<== Can't open", kFileNote.x, kFileNote.y, 'r', 'Y');
   PlaySound(g, kToneBeep, 150, 0);
+  FlushKeys(g);
   ReadKey(g);
   return false;
 }
@@ -63,6 +71,10 @@ bool OpenSubjectFile(Game& g, TextBox& box) {
 bool EnterTime(Game& g, TextBox& box) {
   for (;;) {
     WriteText(g, box, "Time of Game   min", kTimeLabel.x, kTimeLabel.y, 'Y', 'b');
+    // The question is there once its field is: painted here already for the flush, and again
+    // by the field itself.
+    WriteText(g, box, std::string(kTimeWidth, ' '), kTimeField.x, kTimeField.y, 'b', 'Y');
+    FlushKeys(g);
     const int16_t minutes = ReadField(g, box, kTimeWidth, kTimeField.x, kTimeField.y, 'b', 'Y');
     if (minutes >= kFewestMinutes && minutes <= kMostMinutes) {
       WriteText(g, box, "OK", kTimeAccepted.x, kTimeAccepted.y, 'Y', 'b');
@@ -88,6 +100,7 @@ void RequisitesDialog(Game& g) {
     if (!OpenSubjectFile(g, box)) continue;
     if (!EnterTime(g, box)) return;
     WriteText(g, box, "Requisits OK ?", kConfirmation.x, kConfirmation.y, 'r', 'Y');
+    FlushKeys(g);
     ReadKey(g);
     if (g.keys.lastKey != kEsc) return;
     // Starting over: the file is opened afresh for the subject entered next.

@@ -97,6 +97,14 @@ class ProgramRun : public InTempDir {
     m.OnPresent([this](const ScreenCells& cells, int64_t ms) { Watch(cells, ms); });
   }
 
+  // Types the requisites of a subject without a file, each answer once its question is shown.
+  void TypeRequisites(const std::string& subject, int minutes) {
+    m.TypeAtPrompt(subject + "\r");
+    m.TypeAtPrompt("\r");  // accepts the new file
+    m.TypeAtPrompt(std::to_string(minutes) + "\r");
+    m.TypeAtPrompt("y");
+  }
+
   // Schedules a key at a virtual time relative to the start of the timed game (the clock
   // second after "  COUNT_DOWN  " shows). Such a key is typed at that time whatever the game
   // is doing; one typed during an animation is thrown away by the game.
