@@ -60,8 +60,8 @@ bool EnterSubject(Game& g, TextBox& box) {
 bool OpenSubjectFile(Game& g, TextBox& box) {
   if (OpenResultsFile(g)) return true;
   WriteText(g, box, "<== Can't open", kFileNote.x, kFileNote.y, 'r', 'Y');
-  PlaySound(g, kToneBeep, 150, 0);
   FlushKeys(g);
+  PlaySound(g, kToneBeep, 150, 0);
   ReadKey(g);
   return false;
 }
