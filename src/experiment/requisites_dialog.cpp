@@ -1,4 +1,8 @@
 // The requisites dialog: subject, results file, time of game and the confirmation.
+//
+// Each question after the subject throws away the keys typed before it was shown: a paste or a
+// fast typist must not accept a new file, fill in the time or confirm the requisites unseen,
+// nor run a ninth character of the subject on into the next field.
 #include "experiment/requisites_dialog.h"
 
 #include <string>
@@ -33,10 +37,6 @@ constexpr Place kTimeAccepted = {26, 3};
 constexpr Place kConfirmation = {16, 4};
 constexpr int kSubjectWidth = 8;  // the field takes one character more than it shows
 constexpr int kTimeWidth = 1;
-
-// Each question after the subject throws away the keys typed before it was shown: a paste or a
-// fast typist must not accept a new file, fill in the time or confirm the requisites unseen,
-// nor run a ninth character of the subject on into the next field.
 
 // Asks for the subject and tells whether the subject's file exists. Returns false when the
 // experimenter refuses a new file with Esc.

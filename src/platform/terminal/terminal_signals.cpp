@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -124,7 +123,9 @@ void RemoveSignalHandlers() {
 
 void SetFaultRestore(std::string_view sequence, const struct termios* modes) {
   ClearFaultRestore();
-  const size_t length = std::min(sequence.size(), restoreSequence.size());
+  // A sequence cut short could leave the terminal in the middle of one; without it the modes
+  // are still put back.
+  const size_t length = sequence.size() <= restoreSequence.size() ? sequence.size() : 0;
   std::memcpy(restoreSequence.data(), sequence.data(), length);
   if (modes != nullptr) {
     restoreModes = *modes;
