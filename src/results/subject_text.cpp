@@ -1,6 +1,8 @@
 #include "results/subject_text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -9,27 +11,50 @@
 namespace temiros::results {
 namespace {
 
-// The characters of the upper half of code page 866, sorted, from the game's own table.
-const std::vector<char32_t>& Cp866Upper() {
+// Code page 866, upper half: the characters of the bytes 0x80..0xFF. The lower half is ASCII.
+// clang-format off
+constexpr std::array<char32_t, 128> kCp866Upper = {
+    /* 80 */ U'А', U'Б', U'В', U'Г', U'Д', U'Е', U'Ж', U'З', U'И', U'Й', U'К', U'Л', U'М', U'Н', U'О', U'П',
+    /* 90 */ U'Р', U'С', U'Т', U'У', U'Ф', U'Х', U'Ц', U'Ч', U'Ш', U'Щ', U'Ъ', U'Ы', U'Ь', U'Э', U'Ю', U'Я',
+    /* A0 */ U'а', U'б', U'в', U'г', U'д', U'е', U'ж', U'з', U'и', U'й', U'к', U'л', U'м', U'н', U'о', U'п',
+    /* B0 */ U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
+    /* C0 */ U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
+    /* D0 */ U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
+    /* E0 */ U'р', U'с', U'т', U'у', U'ф', U'х', U'ц', U'ч', U'ш', U'щ', U'ъ', U'ы', U'ь', U'э', U'ю', U'я',
+    /* F0 */ U'Ё', U'ё', U'Є', U'є', U'Ї', U'ї', U'Ў', U'ў', U'°', U'∙', U'·', U'√', U'№', U'¤', U'■', U'\u00A0',
+};
+// clang-format on
+
+constexpr uint8_t kFirstUpperByte = 0x80;
+
+// The characters the game writes in a subject beyond printable ASCII, sorted: the screen's
+// glyphs of the upper bytes and their code page 866 characters.
+const std::vector<char32_t>& UpperCharacters() {
   static const std::vector<char32_t> upper = [] {
-    std::vector<char32_t> all;
-    for (int b = 0x80; b < 0x100; ++b) {
-      const std::string utf8 = Cp866ToUtf8(std::string(1, static_cast<char>(b)));
-      char32_t c = 0;
-      Utf8SequenceAt(utf8, 0, c);
-      all.push_back(c);
-    }
+    std::vector<char32_t> all(kCp866Upper.begin(), kCp866Upper.end());
+    for (int b = kFirstUpperByte; b <= 0xFF; ++b) all.push_back(GlyphOf(static_cast<uint8_t>(b)));
     std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
     return all;
   }();
   return upper;
 }
 
-// A character the game can write in a subject: printable ASCII or a code page 866 character.
 bool GameWrites(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return true;
-  const auto& upper = Cp866Upper();
+  const auto& upper = UpperCharacters();
   return std::binary_search(upper.begin(), upper.end(), c);
+}
+
+// Code page 866 bytes as UTF-8.
+std::string Cp866ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    AppendUtf8(out, b < kFirstUpperByte ? char32_t{b} : kCp866Upper[b - kFirstUpperByte]);
+  }
+  return out;
 }
 
 }  // namespace

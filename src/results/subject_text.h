@@ -1,8 +1,10 @@
 // The subject's bytes as UTF-8 text.
 //
-// The game writes the subject as UTF-8, and only characters that code page 866 has (the typed
-// bytes are code page 866). Older files hold the code page 866 bytes themselves. Bytes that are
-// UTF-8 of such characters are read as UTF-8; any other bytes are read as code page 866.
+// The game writes the subject as the UTF-8 of what its screen showed for the typed bytes: ASCII,
+// the Cyrillic letters of code page 866, and the glyphs of the other upper bytes (an earlier
+// version wrote all upper bytes as their code page 866 characters). Older files hold the code
+// page 866 bytes themselves. Bytes that are UTF-8 of such characters are read as UTF-8; any
+// other bytes are read as code page 866.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
-// Reading UTF-8 one character at a time.
+// Reading and writing UTF-8 one character at a time.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace temiros::results {
@@ -9,5 +10,8 @@ namespace temiros::results {
 // when the bytes there are not UTF-8 (overlong forms, surrogates and values above U+10FFFF
 // included).
 size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& c);
+
+// Appends the UTF-8 of a code point.
+void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace temiros::results

@@ -282,6 +282,7 @@ struct SubjectCase {
 
 // "Петр" as the game writes it (UTF-8) and as older files hold it (code page 866); a UTF-8
 // character no typed byte gives; code page 866 bytes that happen to be UTF-8 of another script.
+// Code page 866 is read as such: 0xF2 is "Є" and 0xFC "№".
 const SubjectCase kSubjects[] = {
     {"Ascii", "S07", "S07", SubjectEncoding::kUtf8},
     {"CyrillicUtf8", "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80", "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80",
@@ -289,6 +290,11 @@ const SubjectCase kSubjects[] = {
     {"CyrillicCp866", "\x8F\xA5\xE2\xE0", "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80",
      SubjectEncoding::kCp866NotUtf8},
     {"BoxDrawingUtf8", "\xE2\x96\x91x", "\xE2\x96\x91x", SubjectEncoding::kUtf8},
+    // The glyph the screen shows for the byte 0xF2, and the code page 866 character of that byte
+    // (as an earlier version of the game wrote it).
+    {"ScreenGlyphUtf8", "\xE2\x89\xA5", "\xE2\x89\xA5", SubjectEncoding::kUtf8},
+    {"Cp866CharacterUtf8", "\xD0\x84", "\xD0\x84", SubjectEncoding::kUtf8},
+    {"Cp866UpperEnd", "\xF2\xFC", "\xD0\x84\xE2\x84\x96", SubjectEncoding::kCp866NotUtf8},
     {"UnknownUtf8", "Zo\xC3\xAB", "Zo\xE2\x94\x9C\xD0\xBB",
      SubjectEncoding::kCp866OutsideRepertoire},
     {"Cp866LikeUtf8", "\xE0\xA0\xA1", "\xD1\x80\xD0\xB0\xD0\xB1",

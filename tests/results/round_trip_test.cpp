@@ -47,7 +47,7 @@ LineResult ReadOnlyLine(const std::string& bytes) {
 
 void ExpectSameCounters(const GameRecord& r, const Game& g) {
   EXPECT_EQ(r.sequence, g.random.seedOffset);
-  EXPECT_EQ(r.subject, Cp866ToUtf8(g.results.subjectName));
+  EXPECT_EQ(r.subject, GlyphsToUtf8(g.results.subjectName));
   EXPECT_EQ(r.subjectEncoding, SubjectEncoding::kUtf8);
   EXPECT_EQ(r.minutesSet, g.flow.gameMinutes);
   EXPECT_EQ(r.minutesReached, g.pacing.minutesElapsed);
@@ -61,7 +61,8 @@ void ExpectSameCounters(const GameRecord& r, const Game& g) {
 
 // Counters as a game can leave them, drawn at random: minute records at increasing minutes, the
 // last one at the end of time for a game that ran to its end; totals past their field widths
-// now and then; any subject that can be typed (code page 866 bytes, separators included).
+// now and then; any subject that can be typed (its bytes as the screen shows them, separators
+// included).
 struct DrawnGame {
   std::string subject;
   int16_t minutesSet = 0, minutesReached = 0, reserveUses = 0;
@@ -171,7 +172,10 @@ TEST_F(PlayedGames, BotGamesReadBackTheSame) {
     subject += std::to_string(seed);
     subject += "_|_";
     const int minutes = draw(2, 5);
-    hm.Type(subject + "\r\r" + std::to_string(minutes) + "\ry");
+    hm.TypeAtPrompt(subject + "\r");
+    hm.TypeAtPrompt("\r");  // accepts the new file
+    hm.TypeAtPrompt(std::to_string(minutes) + "\r");
+    hm.TypeAtPrompt("y");
 
     int totalWeight = 0;
     for (const BotKey& k : kBotKeys) totalWeight += k.weight;
@@ -216,7 +220,7 @@ TEST_F(PlayedGames, BotGamesReadBackTheSame) {
 // then goes on reaches minutes well past the time of game, and the game still ran to its end.
 TEST_F(PlayedGames, EscBoxKeptUpPastTheEndOfTime) {
   Track(kTimeIsOver);
-  m.Type("late\r\r2\ry");
+  TypeRequisites("late", 2);
   CueStartKey();
   CueGameMs(2000, '0');
   CueGameMs(110000, kEscKey);
