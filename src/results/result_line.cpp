@@ -199,11 +199,46 @@ bool ReadFields(std::string_view text, const TotalsField (&fields)[N],
   return true;
 }
 
+// The common case of a minute record, read in one pass: every field plain digits as its format
+// writes them, each followed by its literal, and the record's closing "_". Returns the position
+// after the record, or 0 when it is anything else (a negative number, a fault), which
+// ReadFields then reads or names.
+size_t ReadPlainRecord(std::string_view log, size_t at, int (&values)[4]) {
+  for (size_t k = 0; k < 4; ++k) {
+    const Field& f = kRecordFields[k].field;
+    const char end = k < 3 ? kRecordFields[k].end[0] : '_';
+    const size_t first = at;
+    int value = 0;
+    while (at < log.size() && log[at] >= '0' && log[at] <= '9' && at - first < kLongestDigits) {
+      value = value * 10 + (log[at] - '0');
+      ++at;
+    }
+    const size_t digits = at - first;
+    if (digits == 0 || at >= log.size() || log[at] != end || value > kLargestValue) return 0;
+    const bool leadingZero = digits > 1 && log[first] == '0';
+    const bool written = f.padding == Padding::kNone
+                             ? !leadingZero
+                             : digits == f.width || (digits > f.width && !leadingZero);
+    if (!written) return 0;
+    values[k] = value;
+    ++at;
+  }
+  return at;
+}
+
 bool ReadMinuteLog(std::string_view log, std::vector<MinuteRecord>& records, std::string& error) {
   // Each record takes at least 13 characters.
   records.reserve(log.size() / 13);
   size_t i = 0;
   while (i < log.size()) {
+    int v[4];
+    if (log[i] == '_') {
+      if (const size_t next = ReadPlainRecord(log, i + 1, v); next != 0) {
+        records.push_back({v[0], v[1], v[2], v[3]});
+        i = next;
+        continue;
+      }
+    }
     const int record = static_cast<int>(records.size()) + 1;
     if (log[i] != '_') {
       error = records.empty() ? "the minute records do not begin with \"_\": " + Quoted(log)
@@ -217,7 +252,6 @@ bool ReadMinuteLog(std::string_view log, std::vector<MinuteRecord>& records, std
               ": cut off, no closing \"_\": " + Quoted(log.substr(i));
       return false;
     }
-    int v[4];
     if (!ReadFields(log.substr(i + 1, close - i - 1), kRecordFields, kRecordStarts, record, v,
                     error))
       return false;
