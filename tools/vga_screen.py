@@ -4,7 +4,9 @@
   vga_screen.py png DUMP PNG            the dump as a PNG picture
   vga_screen.py text DUMP [--aspect]    the 80 x 25 screen in the dump as 25 lines of text
   vga_screen.py cells DUMP [--aspect] COLUMN,ROW ...
-                                        each cell as "character foreground background"
+                                        each cell as "character foreground background cursor"
+  vga_screen.py close WINDOW            asks the window to close, as a window manager does
+                                        (WM_DELETE_WINDOW), on the display in $DISPLAY
 
 Reading the text checks every pixel: the screen is found where the window puts it (the largest
 whole scale that fits, centred), each 9 x 16 cell must show exactly two colours of the VGA
@@ -25,11 +27,13 @@ FRAME_W, FRAME_H, ASPECT_H = 720, 400, 540
 
 
 class Image:
-    def __init__(self, width, height, rows):
-        self.width, self.height, self.rows = width, height, rows  # rows of 0xRRGGBB
+    """Pixels as 0xRRGGBB, decoded from the dump's rows when asked for."""
 
-    def at(self, x, y):
-        return self.rows[y][x]
+    def __init__(self, width, height, pixel_of_row):
+        self.width, self.height, self.pixel_of_row = width, height, pixel_of_row
+
+    def row(self, y, xs=None):
+        return self.pixel_of_row(y, range(self.width) if xs is None else xs)
 
 
 def read_xwd(path):
@@ -49,21 +53,24 @@ def read_xwd(path):
         return (mask & -mask).bit_length() - 1
 
     rs, gs, bs = shift(red_mask), shift(green_mask), shift(blue_mask)
-    rows = []
-    for y in range(height):
+
+    def pixel_of_row(y, xs):
         start = offset + y * bytes_per_line
-        line = [int.from_bytes(data[start + x * step:start + (x + 1) * step], order)
-                for x in range(width)]
-        rows.append([((p & red_mask) >> rs) << 16 | ((p & green_mask) >> gs) << 8 |
-                     ((p & blue_mask) >> bs) for p in line])
-    return Image(width, height, rows)
+        out = []
+        for x in xs:
+            p = int.from_bytes(data[start + x * step:start + (x + 1) * step], order)
+            out.append(((p & red_mask) >> rs) << 16 | ((p & green_mask) >> gs) << 8 |
+                       ((p & blue_mask) >> bs))
+        return out
+
+    return Image(width, height, pixel_of_row)
 
 
 def write_png(image, path):
     raw = bytearray()
-    for row in image.rows:
+    for y in range(image.height):
         raw.append(0)
-        for p in row:
+        for p in image.row(y):
             raw += bytes(((p >> 16) & 255, (p >> 8) & 255, p & 255))
 
     def chunk(kind, body):
@@ -135,36 +142,83 @@ def frame_pixels(image, aspect):
     px, py, width, height = placement(image, aspect)
     xs = [px + (x * width + FRAME_W - 1) // FRAME_W for x in range(FRAME_W)]
     ys = [py + (y * height + FRAME_H - 1) // FRAME_H for y in range(FRAME_H)]
-    return [[image.at(x, y) for x in xs] for y in ys]
+    return [image.row(y, xs) for y in ys]
+
+
+CURSOR_LINES = (13, 14)
 
 
 def decode_cell(frame, table, column, row):
-    """(character, foreground, background) or None when the pixels are no glyph."""
+    """(character, foreground, background, cursor shown) or None when the pixels are no glyph.
+    The underline cursor sets the eight dots of its two scan lines in the ink."""
     pixels = [frame[row * CELL_H + y][column * CELL_W:(column + 1) * CELL_W] for y in range(CELL_H)]
     colours = sorted({p for line in pixels for p in line})
     if any(c not in PALETTE for c in colours) or len(colours) > 2:
         return None
     indices = [PALETTE.index(c) for c in colours]
     if len(indices) == 1:
-        return (" ", None, indices[0])
+        return (" ", None, indices[0], False)
     for fg, bg in ((indices[0], indices[1]), (indices[1], indices[0])):
         ink = PALETTE[fg]
         bitmap = tuple(sum(0x80 >> x for x in range(8) if line[x] == ink) for line in pixels)
-        found = table.get(bitmap)
-        if found is None:
-            continue
-        ch, byte = found
-        line_graphics = 0xC0 <= byte <= 0xDF
-        ninth_ok = all(line[8] == (line[7] if line_graphics else PALETTE[bg]) for line in pixels)
-        if ninth_ok:
-            return (ch, fg, bg)
+        candidates = [(table.get(bitmap), False)]
+        if all(bitmap[y] == 0xFF for y in CURSOR_LINES):
+            for glyph, found in table.items():
+                if all(glyph[y] == bitmap[y] for y in range(CELL_H) if y not in CURSOR_LINES):
+                    candidates.append((found, glyph != bitmap))
+        for found, cursor in candidates:
+            if found is None:
+                continue
+            ch, byte = found
+            line_graphics = 0xC0 <= byte <= 0xDF
+            ninth_ok = all(line[8] == (line[7] if line_graphics else PALETTE[bg]) for line in pixels)
+            if ninth_ok:
+                return (ch, fg, bg, cursor)
     return None
+
+
+def close_window(window):
+    """Sends the window the WM_DELETE_WINDOW message of its WM_PROTOCOLS, through Xlib."""
+    import ctypes
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("pad", ctypes.c_long * 24)]  # the size of an XEvent
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("vga_screen: cannot open the display")
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = window
+    event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
 
 
 def main():
     args = sys.argv[1:]
     if len(args) >= 3 and args[0] == "png":
         write_png(read_xwd(args[1]), args[2])
+        return 0
+    if len(args) == 2 and args[0] == "close":
+        close_window(int(args[1], 0))
         return 0
     if len(args) >= 2 and args[0] in ("text", "cells"):
         aspect = "--aspect" in args
@@ -176,8 +230,9 @@ def main():
             for spec in rest:
                 column, row = (int(v) for v in spec.split(","))
                 cell = decode_cell(frame, table, column, row)
-                print("? ? ?" if cell is None else "%s %s %d" % (
-                    cell[0], "-" if cell[1] is None else cell[1], cell[2]))
+                print("? ? ? ?" if cell is None else "%s %s %d %s" % (
+                    cell[0], "-" if cell[1] is None else cell[1], cell[2],
+                    "cursor" if cell[3] else "-"))
             return 0
         bad = 0
         for row in range(ROWS):
