@@ -49,7 +49,8 @@ window_start_x() {
 }
 
 # window_launch NAME ARGS...: starts the program on the fast clock in E2E_DIR with those
-# arguments; its exit status goes to NAME.status. The graphics libraries keep what they
+# arguments; its process id goes to NAME.pid (faketime forks, so its own id is not the
+# program's) and its exit status to NAME.status. The graphics libraries keep what they
 # allocate until the process ends, which the leak checker of a test build would report.
 window_launch() {
   local name="$1"
@@ -57,20 +58,28 @@ window_launch() {
   (
     cd "${E2E_DIR}"
     ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 FAKETIME_DONT_FAKE_MONOTONIC=0 \
-      "${FAKETIME_PROGRAM}" -f "+0 x${GAME_SPEED}" "${TEMIROS}" "$@" \
+      "${FAKETIME_PROGRAM}" -f "+0 x${GAME_SPEED}" \
+      sh -c 'echo $$ > "$0.pid"; exec "$@"' "${name}" "${TEMIROS}" "$@" \
       > "${name}.out" 2>&1
     echo $? > "${name}.status"
   ) &
   WINDOW_GAME_PID=$!
-  local start=${SECONDS}
-  until WINDOW_ID="$(xdotool search --name '^TEMiROS5$' 2>/dev/null | head -n 1)" &&
-    [[ -n "${WINDOW_ID}" ]]; do
+  # SDL may open and drop a first window while it starts: the window is the one still there a
+  # moment after it was found.
+  local start=${SECONDS} found=""
+  for (( ; ; )); do
+    WINDOW_ID="$(xdotool search --onlyvisible --name '^TEMiROS5$' 2>/dev/null | tail -n 1)" || true
+    if [[ -n "${WINDOW_ID}" && "${WINDOW_ID}" == "${found}" ]] &&
+      xdotool getwindowgeometry "${WINDOW_ID}" > /dev/null 2>&1; then
+      break
+    fi
+    found="${WINDOW_ID}"
     if ((SECONDS - start >= 30)); then
       echo "no window came up; the program said:" >&2
       cat "${E2E_DIR}/${name}.out" >&2
       return 1
     fi
-    sleep 0.1
+    sleep 0.3
   done
   # Without a window manager the keys go to the window under the pointer.
   xdotool mousemove --window "${WINDOW_ID}" 100 100

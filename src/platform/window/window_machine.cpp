@@ -73,15 +73,25 @@ void WindowMachine::OpenWindow(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SdlFailure("cannot open a window");
   // A stimulus on the whole display stays there when another window takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window's pixels go to the display as they are: SDL would otherwise put a graphics
+  // renderer (and its threads) behind the window surface, which costs more than the few cells
+  // a frame changes.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   SDL_Rect usable{0, 0, kFrameWidth, kFrameHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kFrameWidth, kFrameHeight};
   const int scale = LargestScale(usable.w, usable.h, aspect_);
   const int unitHeight = aspect_ ? kAspectFrameHeight : kFrameHeight;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kFrameWidth * scale, unitHeight * scale, flags);
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                 kFrameWidth * scale, unitHeight * scale};
+  if (options.fullscreen) {
+    // The window covers the display from the start, so it does so even where no window manager
+    // makes it full-screen.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, kFrameWidth, unitHeight};
+  }
+  window_ = SDL_CreateWindow(kWindowTitle, place.x, place.y, place.w, place.h, flags);
   if (window_ == nullptr) SdlFailure("cannot open a window");
   SDL_SetWindowMinimumSize(window_, kFrameWidth, unitHeight);
   SDL_ShowCursor(SDL_DISABLE);
@@ -198,11 +208,18 @@ void WindowMachine::Present() {
       (!blinkingShown_ || phases.blinkShown == drawnPhases_.blinkShown)) {
     return;  // nothing the window shows has changed
   }
+  // A change of phases alone needs no composing: the cells are those last drawn.
+  const bool composed = repaint_ || screen_->Version() != drawnVersion_;
+  ScreenCells cells;
+  if (composed) {
+    cells = screen_->Compose();
+  } else {
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = drawn_[i].cell;
+  }
   drawnVersion_ = screen_->Version();
   drawnCursor_ = cursor;
   drawnBlinking_ = blinking_;
   drawnPhases_ = phases;
-  const ScreenCells cells = screen_->Compose();
   const TextLook look{blinking_, phases.blinkShown, cursor, phases.cursorShown};
   const bool redrawAll = repaint_;
   std::array<PixelRect, kScreenRows> changed{};
@@ -302,17 +319,21 @@ void WindowMachine::WaitUntil(SteadyTime deadline, bool forInput) {
     if (stop_ || (forInput && !keys_.empty())) return;
     const SteadyTime now = steady_clock::now();
     if (now >= deadline) return;
-    const auto whole = std::chrono::floor<std::chrono::milliseconds>(deadline - now);
-    if (whole.count() == 0) {
-      // SDL waits in whole milliseconds; the rest of one is slept through.
+    // SDL waits in whole milliseconds. A pause sleeps the last part of one to its deadline; a
+    // wait for input may wake up to a millisecond late instead, which saves a wake-up.
+    const auto left = forInput ? std::chrono::ceil<std::chrono::milliseconds>(deadline - now)
+                               : std::chrono::floor<std::chrono::milliseconds>(deadline - now);
+    if (left.count() == 0) {
       std::this_thread::sleep_until(deadline);
       Pump();
       return;
     }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(whole.count())) != 0) {
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) != 0) {
       Handle(event);
       Pump();
+    } else if (forInput) {
+      return;  // the timeout has passed: the deadline, up to a millisecond late
     }
     if (hungUp != 0) stop_ = true;
     if (repaint_) Present();
