@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
   std::vector<Block> blocks;
   blocks.reserve(1 << 20);
   int sampleRate = 0;
-  options.onBlock = [&](int64_t nowNs, int64_t first, int samples, int sr) {
+  options.onBlock = [&](int64_t nowNs, int64_t first, std::span<const int16_t> samples, int sr) {
     sampleRate = sr;
-    blocks.push_back({nowNs, first, samples});
+    blocks.push_back({nowNs, first, static_cast<int>(samples.size())});
   };
 
   std::vector<Played> played;
