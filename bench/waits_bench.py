@@ -240,6 +240,8 @@ def main():
     parser.add_argument("--runs", type=int, default=1, help="games per audio setting (median)")
     parser.add_argument("--keys", type=int, default=300, help="keys sent for the latency")
     options = parser.parse_args()
+    for name in ("temiros", "probe", "tones", "baselines"):
+        setattr(options, name, os.path.abspath(getattr(options, name)))
 
     print("Waiting (%.0f s windows, median of %d): processor time as %% of one core, "
           "wake-ups per second" % (options.seconds, options.runs))
