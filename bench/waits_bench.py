@@ -69,11 +69,14 @@ class Terminal:
         return "\n".join(self.screen.display)
 
     def wait_for(self, text, limit=30.0):
+        """Waits for a text, then a moment more, as a person answers what has just shown up
+        (the program throws away keys that come with the question itself)."""
         end = time.monotonic() + limit
         while text not in self.text():
             if time.monotonic() > end:
                 sys.exit("the program did not show %r; the screen:\n%s" % (text, self.text()))
             self.read_for(0.05)
+        self.read_for(0.2)
 
     def send(self, data):
         os.write(self.master, data)

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libsdl2-dev faketime tmux
-  pkg-config clang-format python3-pyte)
+  pkg-config clang-format clang python3-pyte)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -35,7 +35,7 @@ class IdleClock : public ProgramRun {
 };
 
 TEST_F(IdleClock, EverySecondOfAnIdleMinuteIsDrawnOnceAtItsWholeSecond) {
-  m.Type("S07\r\r2\ry");
+  TypeRequisites("S07", 2);
   CueStartKey();
   WatchClock();
   OnEveryScreen([this](const ScreenCells&, int64_t) {
@@ -60,7 +60,7 @@ TEST_F(IdleClock, EverySecondOfAnIdleMinuteIsDrawnOnceAtItsWholeSecond) {
 }
 
 TEST_F(IdleClock, TheEndOfTimeIsNoticedAtOnce) {
-  m.Type("S07\r\r2\ry");
+  TypeRequisites("S07", 2);
   CueStartKey();
   CueLastBlow('0');
   CueFinalScreen();

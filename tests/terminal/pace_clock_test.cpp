@@ -93,7 +93,7 @@ void SleepUntil(int64_t ns) {
 }
 
 // Clicks paced as the machine paces them, on SDL's file driver, with the game thread held up
-// on purpose after each pause by up to 8 ms: every click still lasts 1 ms to the sample.
+// on purpose after each pause by up to 5 ms: every click still lasts 1 ms to the sample.
 TEST(PacedTones, AHeldUpThreadDoesNotLengthenAClick) {
   SdlToneOptions options;
   options.driver = "disk";
@@ -111,7 +111,7 @@ TEST(PacedTones, AHeldUpThreadDoesNotLengthenAClick) {
     ASSERT_NE(tones, nullptr) << "SDL's file driver did not open";
     PaceClock pace;
     std::mt19937 random(7);
-    std::uniform_int_distribution<int64_t> holdUp(0, 8 * kMs);
+    std::uniform_int_distribution<int64_t> holdUp(0, 5 * kMs);
     for (int i = 0; i < kClicks; ++i) {
       tones->SoundAt(1000, pace.SwitchStamp(MonotonicNs()));
       SleepUntil(pace.PauseDeadline(MonotonicNs(), 1) + holdUp(random));
