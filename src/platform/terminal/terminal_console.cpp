@@ -136,6 +136,10 @@ TerminalConsole::TerminalConsole() {
   curs_set(0);
   if (has_colors()) {
     start_color();
+    // Pair 0 is then the terminal's own colours, which ncurses goes back to after every update
+    // with a plain reset instead of setting white on black again; every cell of the game is
+    // drawn with a pair of its own.
+    use_default_colors();
     colours_ = COLORS;
   }
   SetFaultRestore(FaultRestoreSequence(), modesSaved_ ? &savedModes_ : nullptr);
