@@ -4,12 +4,15 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -61,12 +64,54 @@ std::string Capability(const char* name) {
 
 constexpr const char* kNumericKeypad = "\033>";
 
+bool HasCapability(const char* name) {
+  char* sequence = tigetstr(name);
+  return sequence != nullptr && sequence != reinterpret_cast<char*>(-1);
+}
+
+constexpr int kFewestColours = 8;
+
+// Refuses a terminal that cannot show the game before anything is sent to it: the pieces are
+// told apart by their colours alone and every screen is drawn by cursor addressing, so without
+// either the subject would play something else than the game, and the data would be invalid.
+void RequireAddressingAndColours() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+    throw std::runtime_error("cannot use this terminal: its type is unknown to ncurses");
+  }
+  const bool addressing = HasCapability("cup");
+  const bool colourSetting = (HasCapability("setaf") && HasCapability("setab")) ||
+                             (HasCapability("setf") && HasCapability("setb"));
+  const int colours = colourSetting ? std::max(tigetnum("colors"), 0) : 0;
+  del_curterm(cur_term);
+  if (addressing && colours >= kFewestColours) return;
+
+  std::string lacks;
+  if (!addressing) lacks = "no cursor addressing";
+  if (colours < kFewestColours) {
+    if (!lacks.empty()) lacks += " and ";
+    lacks += colours == 0 ? "no colours" : "only " + std::to_string(colours) + " colours";
+  }
+  const char* type = std::getenv("TERM");
+  throw std::runtime_error("cannot use this terminal (TERM=" + std::string(type ? type : "") +
+                           "): it has " + lacks + "; the game needs " +
+                           std::to_string(kFewestColours) +
+                           " or more colours and cursor addressing");
+}
+
+// What the fault handler sends to give the terminal back: plain colours, the cursor shown, the
+// keypad as it was, and the screen as it was before the alternate one.
+std::string FaultRestoreSequence() {
+  return Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+}
+
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("no terminal: standard input and output must be a terminal");
   }
+  RequireAddressingAndColours();
   modesSaved_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
   UseUtf8Locale();
   // Our handlers go first, so ncurses installs none of its own.
@@ -91,8 +136,13 @@ TerminalConsole::TerminalConsole() {
   curs_set(0);
   if (has_colors()) {
     start_color();
+    // Pair 0 is then the terminal's own colours, which ncurses goes back to after every update
+    // with a plain reset instead of setting white on black again; every cell of the game is
+    // drawn with a pair of its own.
+    use_default_colors();
     colours_ = COLORS;
   }
+  SetFaultRestore(FaultRestoreSequence(), modesSaved_ ? &savedModes_ : nullptr);
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -116,25 +166,39 @@ void TerminalConsole::ReadEvents(std::vector<TerminalEvent>& events) {
   }
 }
 
-void TerminalConsole::Wait(std::optional<SteadyTime> deadline, bool watchInput) {
-  std::array<pollfd, 2> fds{};
-  nfds_t count = 0;
-  if (SignalWakeDescriptor() >= 0) fds[count++] = {SignalWakeDescriptor(), POLLIN, 0};
-  bool input = watchInput && !hungUp_;
-  if (input) fds[count++] = {STDIN_FILENO, POLLIN, 0};
+bool TerminalConsole::Wait(std::optional<SteadyTime> deadline, bool watchInput) {
+  // pselect rather than ppoll: a time-scaling tool (faketime) scales pselect's timeout with
+  // the clock it fakes, so every wait keeps its proportion to the clock readings.
+  fd_set readable;
+  FD_ZERO(&readable);
+  int highest = -1;
+  const int wake = SignalWakeDescriptor();
+  if (wake >= 0) {
+    FD_SET(wake, &readable);
+    highest = wake;
+  }
+  const bool input = watchInput && !hungUp_;
+  if (input) {
+    FD_SET(STDIN_FILENO, &readable);
+    highest = std::max(highest, STDIN_FILENO);
+  }
   timespec limit{};
   timespec* timeout = nullptr;
   if (deadline) {
     auto left = *deadline - std::chrono::steady_clock::now();
-    if (left <= left.zero()) return;
+    if (left <= left.zero()) return false;
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     limit.tv_sec = static_cast<time_t>(ns / 1000000000);
     limit.tv_nsec = static_cast<long>(ns % 1000000000);
     timeout = &limit;
   }
-  if (ppoll(fds.data(), count, timeout, nullptr) > 0 && input) {
-    if (fds[count - 1].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+  if (pselect(highest + 1, &readable, nullptr, nullptr, timeout, nullptr) <= 0) return false;
+  if (input && FD_ISSET(STDIN_FILENO, &readable)) {
+    // A hang-up also reads as readable; poll tells it apart without waiting.
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL))) hungUp_ = true;
   }
+  return true;
 }
 
 void TerminalConsole::SetKeypadNumeric(bool numeric) {
