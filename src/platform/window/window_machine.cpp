@@ -19,9 +19,10 @@ namespace {
 using std::chrono::steady_clock;
 
 constexpr const char* kWindowTitle = "TEMiROS5";
+// Reads of one second, with nothing but empty polls between them, before a read sleeps.
+constexpr int kReadsBeforeSleep = 2;
 // The BIOS keyboard buffer holds fifteen keys; further keys are lost, as they were there.
 constexpr size_t kKeyBufferSize = 15;
-constexpr std::chrono::microseconds kDelayChaining{500};
 constexpr uint8_t kToggleBits = 0xF0;
 constexpr uint8_t kBlinkBit = 0x80;
 
@@ -187,6 +188,7 @@ uint8_t WindowMachine::KeyboardFlags() {
 }
 
 void WindowMachine::SetKeyboardFlags(uint8_t flags) {
+  idleReads_ = 0;
   // The keyboard's own locks stay as the user has them; the toggle byte the program sees and the
   // keys it gets follow what it asked for.
   forcedToggles_ = static_cast<uint8_t>((flags ^ RealToggles()) & kToggleBits & ~kInsert);
@@ -343,14 +345,19 @@ void WindowMachine::WaitUntil(SteadyTime deadline, bool forInput) {
 KeyWord WindowMachine::PeekKey() {
   Pump();
   if (stop_) return kEscKey;
-  if (!keys_.empty()) return keys_.front();
+  if (!keys_.empty()) {
+    idleReads_ = 0;
+    return keys_.front();
+  }
+  // An empty poll does not sleep: every polling loop of the game reads the clock as well, and
+  // the clock read sleeps. So the loop that notices the end of time leaves at once.
   Present();
-  WaitUntil(NextWake(), true);
-  if (stop_) return kEscKey;
-  return keys_.empty() ? 0 : keys_.front();
+  return 0;
 }
 
 KeyWord WindowMachine::TakeKey() {
+  pace_.Break();
+  idleReads_ = 0;
   for (;;) {
     Pump();
     if (stop_) return kEscKey;
@@ -365,23 +372,20 @@ KeyWord WindowMachine::TakeKey() {
 }
 
 void WindowMachine::Delay(int units) {
-  // As on the terminal: the deadline counts from the call, and a pause that follows another at
-  // once continues from its deadline, so wake-up lateness does not add up over an animation.
-  const SteadyTime now = steady_clock::now();
-  SteadyTime start = now;
-  if (lastDelayEnd_ && now >= *lastDelayEnd_ && now - *lastDelayEnd_ < kDelayChaining) {
-    start = *lastDelayEnd_;
-  }
+  idleReads_ = 0;
+  // Paced as on the terminal: the deadline counts from the call, or from the deadline of the
+  // pause or the stamp of the tone switch it follows at once.
+  const SteadyTime deadline =
+      SteadyTime(std::chrono::nanoseconds(pace_.PauseDeadline(MonotonicNs(), units)));
   Pump();
   Present();
   if (units <= 0 || stop_) return;
-  const SteadyTime deadline = start + std::chrono::milliseconds(units);
   // Keys wait in the buffer until the game reads them; blinking goes on meanwhile.
   while (!stop_ && steady_clock::now() < deadline) {
     WaitUntil(std::min(deadline, NextWake()), false);
     Present();
   }
-  lastDelayEnd_ = deadline;
+  pace_.PauseEnded(MonotonicNs());
 }
 
 int32_t WindowMachine::ClockSeconds() {
@@ -390,12 +394,22 @@ int32_t WindowMachine::ClockSeconds() {
         std::chrono::duration_cast<std::chrono::seconds>(steady_clock::now().time_since_epoch())
             .count());
   };
+  Pump();
   int32_t seconds = read();
-  if (seconds == lastClockRead_ && !stop_) {
-    Pump();
+  idleReads_ = seconds == lastClockRead_ ? idleReads_ + 1 : 0;
+  // As on the terminal: a third read of the same second with nothing but empty polls in
+  // between is a polling loop waiting for the clock or a key, and sleeps until one of them
+  // changes, still drawing the blinking and the cursor meanwhile.
+  if (idleReads_ >= kReadsBeforeSleep && !stop_) {
     Present();
-    WaitUntil(NextWake(), true);
+    pace_.Break();
+    while (!stop_ && keys_.empty() && read() == seconds) {
+      WaitUntil(NextWake(), true);
+      Present();
+    }
+    if (!keys_.empty()) idleReads_ = 0;
     seconds = read();
+    if (seconds != lastClockRead_) idleReads_ = 0;
   }
   lastClockRead_ = seconds;
   return seconds;
@@ -412,10 +426,19 @@ TimeOfDay WindowMachine::TimeOfDayNow() {
           static_cast<int>(std::clamp<long long>(hundredths, 0, 99))};
 }
 
-void WindowMachine::Sound(int hz) { tones_->Sound(hz); }
+void WindowMachine::Sound(int hz) {
+  idleReads_ = 0;
+  tones_->SoundAt(hz, pace_.SwitchStamp(MonotonicNs()));
+}
 
-void WindowMachine::NoSound() { tones_->NoSound(); }
+void WindowMachine::NoSound() {
+  idleReads_ = 0;
+  tones_->NoSoundAt(pace_.SwitchStamp(MonotonicNs()));
+}
 
-void WindowMachine::SetBlinking(bool on) { blinking_ = on; }
+void WindowMachine::SetBlinking(bool on) {
+  idleReads_ = 0;
+  blinking_ = on;
+}
 
 }  // namespace temiros

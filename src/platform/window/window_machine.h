@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/pace_clock.h"
 #include "platform/screen.h"
 #include "platform/window/frame_placement.h"
 #include "platform/window/screen_font.h"
@@ -111,7 +112,8 @@ class WindowMachine final : public Machine {
   bool blinking_ = true;
   bool stop_ = false;
   int32_t lastClockRead_ = -1;
-  std::optional<SteadyTime> lastDelayEnd_;
+  int idleReads_ = 0;  // reads of lastClockRead_'s second since anything but an empty poll
+  PaceClock pace_;
 };
 
 }  // namespace temiros
