@@ -27,7 +27,10 @@ stop_reader() {
 }
 trap stop_reader EXIT
 
-GAME_PREFIX="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=${fifo} "
+# The file driver sleeps whole milliseconds between blocks: 5 ms for the 5.33 ms of a 256-sample
+# block would run the stream 6 % ahead of the clock, which no sound card does, and a long tone
+# (the 599 ms chime) would outrun the latency. 6 ms keeps it a little behind, as a slow card.
+GAME_PREFIX="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=${fifo} SDL_DISKAUDIODELAY=6 "
 game_launch clicks
 game_enter_requisites S23 2
 e2e_wait_for "PressAnyKey" 60

@@ -153,6 +153,7 @@ void TerminalMachine::Delay(int units) {
     Pump();
     if (repaint_) Present();
   }
+  pace_.PauseEnded(MonotonicNs());
 }
 
 int32_t TerminalMachine::ClockSeconds() {

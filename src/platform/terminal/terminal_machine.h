@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/pace_clock.h"
 #include "platform/screen.h"
-#include "platform/terminal/pace_clock.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_input.h"

@@ -1,9 +1,10 @@
-// The nominal times of the machine's pauses and tone switches.
+// The nominal times of the machine's pauses and tone switches, shared by both machines.
 //
 // A pause counts from its call, so the time spent presenting the screen is part of it; a pause
-// that follows another at once continues from the other's deadline, so the sleeps' wake-up
-// lateness does not add up over an animation of many short pauses. A tone switch made right
-// after a pause (or right after another switch) is stamped at that pause's deadline (or that
+// that follows another at once (soon after the other returned, however late it woke) continues
+// from the other's deadline, so the sleeps' wake-up lateness does not add up over an animation
+// of many short pauses, nor lengthen a tone that sounds over several pauses. A tone switch made
+// right after a pause (or right after another switch) is stamped at that pause's deadline (or that
 // switch's stamp) rather than at the moment the thread got to it, and a pause made right after
 // a switch counts from the switch's stamp: a tone then lasts exactly the pauses the game made
 // while it sounded, however late the thread woke, as long as it is not later than the audio
@@ -18,6 +19,8 @@ class PaceClock {
  public:
   // The deadline of a pause of `units` milliseconds called at nowNs.
   int64_t PauseDeadline(int64_t nowNs, int units);
+  // The pause returned at nowNs: the next pause chains on if it is called soon after.
+  void PauseEnded(int64_t nowNs);
   // The stamp of a tone switch made at nowNs.
   int64_t SwitchStamp(int64_t nowNs);
   // Something else came between (a wait for keys, a clock read): the next pause or switch
@@ -29,10 +32,11 @@ class PaceClock {
   bool Follows(int64_t nowNs, int64_t windowNs) const;
 
   Last kind_ = Last::kNone;
-  int64_t atNs_ = 0;  // the deadline of the last pause, or the stamp of the last switch
+  int64_t atNs_ = 0;   // the deadline of the last pause, or the stamp of the last switch
+  int64_t endNs_ = 0;  // when the last pause returned (its deadline until it has)
 };
 
-// How late a pause may begin after the previous one and still continue from its deadline.
+// How soon after the previous pause returned a pause must begin to continue from its deadline.
 inline constexpr int64_t kPauseChainingNs = 500'000;
 // How late a switch may be made and still keep its nominal time: well inside the audio
 // device's fixed latency, so the stamped time has not been rendered yet.

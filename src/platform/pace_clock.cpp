@@ -1,4 +1,6 @@
-#include "platform/terminal/pace_clock.h"
+#include "platform/pace_clock.h"
+
+#include <algorithm>
 
 namespace temiros {
 
@@ -7,12 +9,22 @@ bool PaceClock::Follows(int64_t nowNs, int64_t windowNs) const {
 }
 
 int64_t PaceClock::PauseDeadline(int64_t nowNs, int units) {
-  const int64_t window = kind_ == Last::kSwitch ? kSwitchChainingNs : kPauseChainingNs;
-  const int64_t start = Follows(nowNs, window) ? atNs_ : nowNs;
+  bool chains = false;
+  if (kind_ == Last::kSwitch) {
+    chains = Follows(nowNs, kSwitchChainingNs);
+  } else if (kind_ == Last::kPause) {
+    chains = nowNs >= atNs_ && nowNs - std::max(atNs_, endNs_) < kPauseChainingNs;
+  }
+  const int64_t start = chains ? atNs_ : nowNs;
   const int64_t deadline = start + int64_t{units > 0 ? units : 0} * 1'000'000;
   kind_ = Last::kPause;
   atNs_ = deadline;
+  endNs_ = deadline;
   return deadline;
+}
+
+void PaceClock::PauseEnded(int64_t nowNs) {
+  if (kind_ == Last::kPause) endNs_ = nowNs;
 }
 
 int64_t PaceClock::SwitchStamp(int64_t nowNs) {
