@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libsdl2-dev faketime tmux
-  pkg-config clang-format clang python3)
+  pkg-config clang-format clang python3-pyte zlib1g-dev console-data xvfb xdotool x11-apps
+  python3)
 
 missing=()
 for package in "${packages[@]}"; do

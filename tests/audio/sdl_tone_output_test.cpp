@@ -72,7 +72,9 @@ TEST(SdlToneOutput, DevicePlaysEachToneForTheTimeBetweenItsSwitches) {
   SdlToneOptions options;
   options.driver = "disk";
   int sampleRate = 0;
-  options.onBlock = [&sampleRate](int64_t, int64_t, int, int rate) { sampleRate = rate; };
+  options.onBlock = [&sampleRate](int64_t, int64_t, std::span<const int16_t>, int rate) {
+    sampleRate = rate;
+  };
 
   // Each call stamped just before and just after it: the device's own stamp lies between.
   struct Played {
