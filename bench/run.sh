@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The benchmark: builds the program in Release (into build-bench/) and the baseline programs,
-# then prints (with the Debian python3, which has python3-pyte) what the program costs while it waits (with and without an audio device) beside
+# then prints what the program costs while it waits (with and without an audio device) beside
 # the baselines, its key-to-screen time beside a minimal ncurses echo program, the bytes it
-# writes in play beside an ideal diff, its pause accuracy and its tone onset.
+# writes in play beside an ideal diff, its pause accuracy and its tone onset. It runs on
+# Debian's own python3, which has python3-pyte.
 #
 #   bench/run.sh [--seconds WINDOW] [--runs GAMES] [--keys COUNT]
 set -euo pipefail

@@ -38,7 +38,7 @@ TEST(ScreenFont, RefusesFontsOfAnotherSizeOrWithoutACharacter) {
   auto table = Cp437Table();
   const PsfFont cyrillic = ParsePsf(Psf1Font(1, 16, nullptr));
   EXPECT_THROW(BuildScreenFont(ParsePsf(Psf1Font(0, 14, &table)), cyrillic), std::runtime_error);
-  table[0x13] = U"x";  // no glyph shows "‼" any more
+  table[0x13] = std::u32string(1, U'x');  // no glyph shows "‼" any more
   try {
     BuildScreenFont(ParsePsf(Psf1Font(0, 16, &table)), cyrillic);
     FAIL() << "a font without a character was taken";
