@@ -14,6 +14,7 @@ import argparse
 import os
 import random
 import re
+import select
 import signal
 import statistics
 import subprocess
@@ -181,6 +182,17 @@ def ideal_update_bytes(before, after):
     return total
 
 
+def read_once(master, seconds):
+    """One read of what the program wrote, waiting up to that long for it; b"" when nothing."""
+    ready, _, _ = select.select([master], [], [], seconds)
+    if not ready:
+        return b""
+    try:
+        return os.read(master, 65536)
+    except OSError:
+        return b""
+
+
 def snapshot(screen):
     return [[screen.buffer[row][column] for column in range(80)] for row in range(25)]
 
@@ -210,15 +222,12 @@ def measure_play_traffic(temiros, seconds):
         if time.monotonic() >= next_key:
             t.send(rng.choice([b"q", b"e", b"w", b"a", b"d", b"0"]))
             next_key = time.monotonic() + rng.uniform(0.08, 0.25)
-        data = tb.read_for(t.master, 0.002)
+        # One read is one update: the program hands each presented screen to the terminal in
+        # one write, and the ideal diff is taken over every screen it presented (reads that
+        # caught several writes at once only make the ideal smaller).
+        data = read_once(t.master, 0.002)
         if not data:
             continue
-        # The rest of this update.
-        while True:
-            more = tb.read_for(t.master, 0.002)
-            if not more:
-                break
-            data += more
         t.feed(data)
         written += len(data)
         now = snapshot(t.screen)

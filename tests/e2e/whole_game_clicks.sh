@@ -21,11 +21,12 @@ mkfifo "${fifo}"
 reader=$!
 # stop_reader: the reader's cat waits for the next opening of the pipe; one empty opening ends it.
 stop_reader() {
+  [[ -e "${stop}" ]] && return
   touch "${stop}"
   timeout 5 bash -c ": > '${fifo}'" || true
   wait "${reader}" 2> /dev/null || true
 }
-trap stop_reader EXIT
+trap 'stop_reader; e2e_cleanup' EXIT
 
 # The file driver sleeps whole milliseconds between blocks: 5 ms for the 5.33 ms of a 256-sample
 # block would run the stream 6 % ahead of the clock, which no sound card does, and a long tone
