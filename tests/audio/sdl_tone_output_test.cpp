@@ -1,7 +1,6 @@
 #include "platform/audio/sdl_tone_output.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,26 @@ namespace temiros {
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
+
+// Sets an environment variable for SDL to read, or removes it when value is empty.
+void SetEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  if (value.empty()) {
+    unsetenv(name);
+  } else {
+    setenv(name, value.c_str(), 1);
+  }
+#endif
+}
+
+// The handler installed for a signal, left in place.
+void (*SignalHandler(int signal))(int) {
+  void (*handler)(int) = std::signal(signal, SIG_DFL);
+  std::signal(signal, handler);
+  return handler;
+}
 
 // Whatever the machine has (a sound card, a sound server, or nothing at all), opening the tone
 // generator gives one, writes nothing to the terminal and does not hold the program up.
@@ -56,26 +75,22 @@ TEST(SdlToneOutput, LeavesTheSignalHandlersAlone) {
   SdlToneOptions options;
   options.driver = "dummy";
   for (const int signal : {SIGINT, SIGTERM}) {
-    struct sigaction before {};
-    sigaction(signal, nullptr, &before);
-    ASSERT_EQ(before.sa_handler, SIG_DFL);
+    ASSERT_EQ(SignalHandler(signal), SIG_DFL);
   }
   std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
   ASSERT_NE(tones, nullptr) << "SDL's dummy driver did not open";
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
-    struct sigaction now {};
-    sigaction(signal, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_EQ(SignalHandler(signal), SIG_DFL);
   }
 }
 
 // SDL's file driver plays into a file: what the device would have sounded, sample by sample.
 TEST(SdlToneOutput, DevicePlaysEachToneForTheTimeBetweenItsSwitches) {
   const std::string file = (std::filesystem::temp_directory_path() /
-                            ("tone_output_test_" + std::to_string(getpid()) + ".raw"))
+                            ("tone_output_test_" + std::to_string(MonotonicNs()) + ".raw"))
                                .string();
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SetEnvironment("SDL_DISKAUDIOFILE", file);
   SdlToneOptions options;
   options.driver = "disk";
   int sampleRate = 0;
@@ -108,7 +123,7 @@ TEST(SdlToneOutput, DevicePlaysEachToneForTheTimeBetweenItsSwitches) {
     }
   }
   const std::string printed = testing::internal::GetCapturedStderr();
-  unsetenv("SDL_DISKAUDIOFILE");
+  SetEnvironment("SDL_DISKAUDIOFILE", "");
   ASSERT_EQ(played.size(), 3u) << "SDL's file driver did not open";
   EXPECT_EQ(printed, "");
 
