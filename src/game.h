@@ -27,10 +27,44 @@ inline constexpr int16_t kEmptyCell = 7;
 inline constexpr int kSequenceLength = 1000;
 inline constexpr std::array<int16_t, kBoardColumns> kColumnWeights = {1, 2, 3, 4, 3, 2, 1};
 
+// A piece enters over the middle column and hovers with its bottom cell on this row.
+inline constexpr int kEntryColumn = 3;
+inline constexpr int kHoverRow = kBoardRows - 3;
+
+// Where a board cell is drawn inside the board window (1-based, two characters a cell): row 0 is
+// the bottom window row.
+constexpr int CellWindowX(int column) { return 2 * column + 1; }
+constexpr int CellWindowY(int row) { return kBoardRows - row; }
+
 // A playing cell of the board: columns 0..6, rows 0..14 (the sentinel row is not one).
 constexpr bool IsBoardCell(int column, int row) {
   return column >= 0 && column < kBoardColumns && row >= 0 && row < kBoardRows;
 }
+
+// States with a few values keep their numbers, the ones the game's description gives them.
+
+// The course of the game.
+enum class GameState : int16_t { kNoPlay = 0, kTimedGame = 1, kTimeOver = 2 };
+// Whether the piece of this turn has been moved yet.
+enum class TurnPhase : int16_t { kNotMoved = 1, kMoved = 2 };
+// What the last step of the turn did.
+enum class TurnOutcome : int16_t {
+  kSettled = 0,       // the turn's points are in the score
+  kLanded = 1,        // the piece has landed
+  kRemoved = 2,       // lines were removed
+  kChainStep = 3,     // a further pass of a chain
+  kLandedNoLine = 4,  // the piece landed and made no line
+};
+// The board over the game.
+enum class TurnState : int16_t {
+  kNoLanding = 0,      // before the first landing
+  kLanded = 1,         // after one
+  kNoEmptyColumn = 2,  // no empty column left
+};
+// What a move key asks of the piece.
+enum class MoveKind : int16_t { kNone = 0, kRotate = 1, kLeft = 2, kRight = 3, kDrop = 4 };
+// The reserve.
+enum class ReserveState : int16_t { kEmpty = 0, kHolding = 1, kRecalled = 2 };
 
 // Keyboard readers and the move key (services/keys).
 struct KeyState {
@@ -38,7 +72,7 @@ struct KeyState {
   int16_t lastKey = 0;     // normalised character of the last key; 0 for an extended key
   int16_t lastScan = 0;    // scan code of the last extended key, else 0
   int16_t lastDigit = -1;  // 0..9 for a digit key, else -1
-  int16_t moveKind = 0;    // 0 none, 1 rotate, 2 left, 3 right, 4 drop
+  MoveKind moveKind = MoveKind::kNone;
   uint8_t savedKeyboardFlags = 0;
 };
 
@@ -72,43 +106,53 @@ struct RandomState {
   int16_t sequenceLength = kSequenceLength;
   int16_t sequenceIndex = 0;
   int16_t lastRandom = 0;
-  int16_t frameContrast = 0;
 };
 
-// The layout table (services/layout) and the positions the screens compute from it.
+// The layout table: the screen coordinates (columns 0..79, rows 0..24) every window is placed
+// by. It is constant; the positions the screens move are in Places.
 struct Layout {
-  int16_t parkLeft = 0, parkTop = 0, parkRight = 0, parkBottom = 0;
-  int16_t layoutTopY = 0, layoutBottomY = 0, panelTopY = 0;
-  int16_t boardTopY = 0, boardBottomY = 0, labelTopY = 0;
-  int16_t boardWidth = 0, kolPanelWidth = 0;
-  int16_t leftPillarX2 = 0, rightPillarX1 = 0;
-  int16_t barX = 0, barBottomY = 0, barBaseY = 0;
-  int16_t kolTopY = 0;
-  int16_t clockLeft = 0, clockTop = 0, clockMid = 0, clockRight = 0;
-  int16_t scoreLeft = 0;
-  int16_t escLeft = 0, escTop = 0, escRight = 0, escBottom = 0;
-  int16_t lastLeft = 0, lastTop = 0, lastRight = 0, lastBottom = 0;
-  int16_t reserveLeft = 0, reserveTop = 0;
-  int16_t dialogLeft = 0, dialogTop = 0, dialogRight = 0, dialogBottom = 0;
-  int16_t bannerLeft = 0, bannerRight = 0, bannerWidth = 0;
-  int16_t bannerTop = 0, bannerBottom = 0;
-  int16_t titleRowCount = 0;
-  // Computed by PlaceBoardLayout and the screens.
-  int16_t boardLeftX = 0, boardRightX = 0;
-  int16_t kolPanelX1 = 0, kolPanelX2 = 0;
-  int16_t messageTop = 0;  // current top row of messageBox
-  int16_t bannerRow = 0;   // current screen row of the curtain's hem
+  // Every window is created on the parking rectangle; hidden boxes go back there.
+  int16_t parkLeft = 74, parkTop = 20, parkRight = 75, parkBottom = 21;
+  int16_t layoutTopY = 3, layoutBottomY = 24, panelTopY = layoutTopY + 1;
+  int16_t boardTopY = 7, boardBottomY = 21, labelTopY = boardBottomY + 1;
+  int16_t boardWidth = 14, kolPanelWidth = 26;
+  int16_t leftPillarX2 = 8;  // where the left pillar ends at start
+  // The chain bar at start: its column, bottom row and rest row.
+  int16_t barX = 6, barBottomY = 18, barBaseY = barBottomY - 2;
+  int16_t kolTopY = 9;
+  int16_t clockLeft = 39, clockTop = 7, clockMid = clockLeft + 12, clockRight = clockMid + 21;
+  int16_t scoreLeft = 31;
+  int16_t escLeft = 5, escTop = 4, escRight = escLeft + 8, escBottom = escTop + 4;
+  int16_t lastLeft = 63, lastTop = 15, lastRight = lastLeft + 9, lastBottom = lastTop + 8;
+  int16_t reserveLeft = lastLeft + 4, reserveTop = lastTop + 4;
+  int16_t dialogLeft = 26, dialogTop = 20, dialogRight = dialogLeft + 28,
+          dialogBottom = dialogTop + 4;
+  int16_t bannerLeft = 1, bannerRight = 78, bannerTop = 1, bannerBottom = 24;
+  int16_t titleRowCount = 7;
+};
+inline constexpr Layout kLayout{};
+
+// The positions the screens move during a run (services/layout starts them, the screens and the
+// end of time move them).
+struct Places {
+  int16_t clockLeft = 0;     // the clock's left edge; one column further left at the end of time
+  int16_t leftPillarX2 = 0;  // the left pillar's right edge, worn away at the end of time
+  int16_t barX = 0, barBottomY = 0, barBaseY = 0;  // the chain bar, moved at the end of time
+  int16_t boardLeftX = 0, boardRightX = 0;         // the board, computed by PlaceBoardLayout
+  int16_t kolPanelX1 = 0, kolPanelX2 = 0;          // the KOL panel around the board
+  int16_t messageTop = 0;                          // current top row of messageBox
+  int16_t bannerRow = 0;                           // current screen row of the curtain's hem
 };
 
 // The course of the game and of the current turn (frame/).
 struct FlowState {
   uint8_t showBanners = 1;  // the banner curtain boxes exist and are shown
-  int16_t gameState = 0;    // 0 no timed play, 1 timed game, 2 time used up
+  GameState gameState = GameState::kNoPlay;
   int16_t gameMinutes = 0;
-  int16_t gameSeconds = 0;     // elapsed seconds at which the time of game is over
-  int16_t turnPhase = 1;       // 1 piece not moved yet, 2 a move key accepted
-  int16_t turnOutcome = 0;     // 0 settled, 1 landed, 2 removed, 3 chain step, 4 landed, no line
-  int16_t turnState = 0;       // 0 before the first landing, 1 after one, 2 no empty column left
+  int16_t gameSeconds = 0;  // elapsed seconds at which the time of game is over
+  TurnPhase turnPhase = TurnPhase::kNotMoved;
+  TurnOutcome turnOutcome = TurnOutcome::kSettled;
+  TurnState turnState = TurnState::kNoLanding;
   int16_t columnsStarted = 0;  // turns started, shown in the KOL box
   int16_t chainStep = 0;
   int16_t stepPoints = 0;     // points per cell and line in the current removal pass
@@ -129,12 +173,12 @@ struct BoardState {
 // The piece in play, the next one and the reserve (field/piece, field/reserve, field/turn_start).
 struct PieceState {
   std::array<uint8_t, 3> pieceCodes{};  // colour codes 1..6, bottom cell first
-  int16_t pieceColumn = 3;
-  int16_t pieceRow = 12;
-  int16_t landingRow = 11;
+  int16_t pieceColumn = kEntryColumn;
+  int16_t pieceRow = kHoverRow;
+  int16_t landingRow = kHoverRow - 1;
   std::array<uint8_t, 3> nextCodes{};
   std::array<uint8_t, 3> reserveCodes{};
-  int16_t reserveState = 0;  // 0 empty, 1 holds a piece, 2 recalled for the last blow
+  ReserveState reserveState = ReserveState::kEmpty;
 };
 
 // Points and score (setup/game_panels, panels/final_score).
@@ -210,7 +254,8 @@ struct Game {
   PacingState pacing;
   ColourState colours;
   RandomState random;
-  Layout layout;
+  const Layout& layout = kLayout;
+  Places places;
   FlowState flow;
   BoardState board;
   PieceState piece;

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libsdl2-dev faketime tmux
-  pkg-config clang-format)
+  pkg-config clang-format clang)
 # The Windows build: the MinGW-w64 cross compiler, the source-package tools that unpack SDL2 and
 # zlib for it, Wine to run its tests, Xvfb for its window, zip for the station's archive.
 packages+=(g++-mingw-w64-x86-64-posix dpkg-dev wine64 xvfb xauth zip)

@@ -1,10 +1,38 @@
 #!/usr/bin/env bash
-# Builds everything with the sanitizers (into build-test/) and runs every test: the unit tests
-# and the end-to-end tests, which play the real binaries in tmux.
+# Builds and runs every test, the way CI does:
+#   1. the C++ files as clang-format writes them, and every include pointing down the layers;
+#   2. the sanitizer build (Debug, AddressSanitizer + UndefinedBehaviorSanitizer, into
+#      build-test/): every unit test and the end-to-end tests, which play the real binaries;
+#   3. a GCC Release build (build-release/) and a Clang build (build-clang/): the unit tests.
+# Warnings are errors in all three. `tools/test.sh --quick` runs steps 1 and 2 only.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
 
 "${root}/tools/install-deps.sh"
-cmake -S "${root}" -B "${root}/build-test" -DCMAKE_BUILD_TYPE=Debug -DTEMIROS_SANITIZE=ON -DTEMIROS_WERROR=ON > /dev/null
-cmake --build "${root}/build-test" -j"$(nproc)"
-ctest --test-dir "${root}/build-test" --output-on-failure -j"$(nproc)"
+"${root}/tools/check-format.sh"
+"${root}/tools/check-layers.sh"
+
+# build DIR [CMAKE ARGUMENTS...]: configures and builds one configuration.
+build() {
+  local dir="$1"
+  shift
+  cmake -S "${root}" -B "${root}/${dir}" -DTEMIROS_WERROR=ON "$@" > /dev/null
+  cmake --build "${root}/${dir}" -j"${jobs}"
+}
+
+echo "== Sanitizer build: all tests"
+build build-test -DCMAKE_BUILD_TYPE=Debug -DTEMIROS_SANITIZE=ON
+ctest --test-dir "${root}/build-test" --output-on-failure -j"${jobs}"
+
+if [[ "${1:-}" == --quick ]]; then
+  exit 0
+fi
+
+echo "== GCC Release build: unit tests"
+build build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
+ctest --test-dir "${root}/build-release" --output-on-failure -j"${jobs}" -LE e2e
+
+echo "== Clang build: unit tests"
+build build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
+ctest --test-dir "${root}/build-clang" --output-on-failure -j"${jobs}" -LE e2e

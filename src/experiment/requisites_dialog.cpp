@@ -12,7 +12,6 @@
 namespace temiros {
 namespace {
 
-constexpr int kEsc = 27;
 constexpr int16_t kFewestMinutes = 2;
 constexpr int16_t kMostMinutes = 9;
 
@@ -45,7 +44,7 @@ bool EnterSubject(Game& g, TextBox& box) {
   }
   WriteText(g, box, "<== New File", kFileNote.x, kFileNote.y, 'r', 'Y');
   ReadKey(g);
-  return g.keys.lastKey != kEsc;
+  return g.keys.lastKey != kEscChar;
 }
 
 // Opens the results file. A file that cannot be opened would lose the experiment's line, so it
@@ -89,7 +88,7 @@ void RequisitesDialog(Game& g) {
     if (!EnterTime(g, box)) return;
     WriteText(g, box, "Requisits OK ?", kConfirmation.x, kConfirmation.y, 'r', 'Y');
     ReadKey(g);
-    if (g.keys.lastKey != kEsc) return;
+    if (g.keys.lastKey != kEscChar) return;
     // Starting over: the file is opened afresh for the subject entered next.
     CloseResultsFile(g);
   }

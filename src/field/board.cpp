@@ -2,15 +2,10 @@
 #include "field/board.h"
 
 #include "field/play_windows.h"
+#include "platform/glyphs.h"
 #include "services/colours.h"
 
 namespace temiros {
-namespace {
-
-constexpr uint8_t kFullBlock = 0xDB;
-
-}  // namespace
-
 void ClearBoard(Game& g, WindowId w) {
   // The board window's light grey is the colour of an empty cell, so empty cells need no ink.
   g.screen.UseWindow(w);

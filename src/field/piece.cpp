@@ -4,6 +4,7 @@
 
 #include "field/board.h"
 #include "field/play_windows.h"
+#include "platform/glyphs.h"
 #include "services/colours.h"
 #include "services/pacing.h"
 #include "widgets/box_checks.h"
@@ -13,17 +14,14 @@
 namespace temiros {
 namespace {
 
-constexpr uint8_t kBlock = 0xDB;
-constexpr int kEntryColumn = 3;
-constexpr int kHoverRow = kBoardRows - 3;  // the bottom cell of a hovering piece
-constexpr int kNoMarkRow = 11;
+constexpr int kNoMarkRow = kHoverRow - 1;  // landingRow while no landing mark is shown
 
 bool IsEmpty(const Game& g, int column, int row) {
   return g.board.board[column][row] == kEmptyCell;
 }
 
 void DrawEmpty(Game& g, WindowId w, int column, int row) {
-  DrawCell(g, w, column, row, kEmptyCell, kBlock, kBlock);
+  DrawCell(g, w, column, row, kEmptyCell, kFullBlock, kFullBlock);
 }
 
 char ColourOfCode(Game& g, uint8_t code) {
@@ -47,7 +45,8 @@ void DrawPiece(Game& g, WindowId w, int column, int row, bool land, int pause) {
     if (land) {
       SetCell(g, w, column, row + k, static_cast<int8_t>(code));
     } else {
-      DrawCell(g, w, column, row + k, GameColourOf(g, static_cast<int8_t>(code)), kBlock, kBlock);
+      DrawCell(g, w, column, row + k, GameColourOf(g, static_cast<int8_t>(code)), kFullBlock,
+               kFullBlock);
     }
     Pause(g, pause);
   }
@@ -71,11 +70,12 @@ void ShowLandingMark(Game& g, WindowId w) {
 void EnterPiece(Game& g) {
   PieceState& p = g.piece;
   g.flow.entryWeight = EmptyColumnWeight(g);
-  if (g.flow.gameState == 0 && p.reserveState == 0) return;
+  if (g.flow.gameState == GameState::kNoPlay && p.reserveState == ReserveState::kEmpty) return;
   p.pieceColumn = kEntryColumn;
   p.pieceRow = kHoverRow;
   ShowLandingMark(g, g.windows.boardWindow);
-  if (g.flow.gameState == 0) return;  // the last blow: the recalled piece is already drawn
+  if (g.flow.gameState == GameState::kNoPlay)
+    return;  // the last blow: the recalled piece is already drawn
   // The piece slides in from the top, one more cell at a time.
   for (int k = 0; k < 3; ++k) {
     PaintSwatch(g, p.pieceCodes[k]);
@@ -90,24 +90,24 @@ int16_t MovePiece(Game& g, WindowId w) {
   if (IsEmpty(g, p.pieceColumn, p.landingRow)) DrawEmpty(g, w, p.pieceColumn, p.landingRow);
   int shift = 0;
   switch (g.keys.moveKind) {
-    case 1:
+    case MoveKind::kRotate:
       std::rotate(p.pieceCodes.begin(), p.pieceCodes.begin() + 1, p.pieceCodes.end());
       break;
-    case 2:
+    case MoveKind::kLeft:
       if (p.pieceColumn >= 1 && IsEmpty(g, p.pieceColumn - 1, p.pieceRow)) {
         shift = -1;
       } else {
         PlaySound(g, kToneBuzz, 100, 0);
       }
       break;
-    case 3:
+    case MoveKind::kRight:
       if (p.pieceColumn <= 5 && IsEmpty(g, p.pieceColumn + 1, p.pieceRow)) {
         shift = 1;
       } else {
         PlaySound(g, kToneBuzz, 100, 0);
       }
       break;
-    case 4: {
+    case MoveKind::kDrop: {
       // The fall speeds up as the piece gets lower.
       while (p.pieceRow > 0 && IsEmpty(g, p.pieceColumn, p.pieceRow - 1)) {
         p.pieceRow -= 1;
@@ -136,7 +136,7 @@ int16_t SwapWithReserve(Game& g, int pause) {
   PieceState& p = g.piece;
   const Layout& l = g.layout;
   Windows& w = g.windows;
-  const int x = l.boardLeftX + 6;
+  const int x = g.places.boardLeftX + 6;
   const int y = l.boardTopY;
   g.results.reserveUses += 1;
 
@@ -154,8 +154,8 @@ int16_t SwapWithReserve(Game& g, int pause) {
   const std::array<uint8_t, 3> oldReserve = p.reserveCodes;
   p.reserveCodes = p.pieceCodes;
   DrawInSmallWindow(g, w.reserveWindow, p.reserveCodes);
-  if (p.reserveState == 0) {
-    p.reserveState = 1;
+  if (p.reserveState == ReserveState::kEmpty) {
+    p.reserveState = ReserveState::kHolding;
     HidePlayWindow(g, w.carrierWindow);
     return 0;
   }
@@ -171,17 +171,17 @@ int16_t SwapWithReserve(Game& g, int pause) {
 
 void WhitenPiece(Game& g) {
   PieceState& p = g.piece;
-  if (p.reserveState != 1) return;
+  if (p.reserveState != ReserveState::kHolding) return;
   WindowId w = g.windows.boardWindow;
   for (int row = kHoverRow; row < kBoardRows; ++row) {
-    DrawCell(g, w, p.pieceColumn, row, 15, kBlock, kBlock);
+    DrawCell(g, w, p.pieceColumn, row, 15, kFullBlock, kFullBlock);
   }
   if (IsEmpty(g, p.pieceColumn, p.landingRow)) DrawEmpty(g, w, p.pieceColumn, p.landingRow);
 }
 
 void ErasePiece(Game& g) {
   PieceState& p = g.piece;
-  if (p.reserveState != 1) return;
+  if (p.reserveState != ReserveState::kHolding) return;
   for (int row = kHoverRow; row < kBoardRows; ++row) {
     DrawEmpty(g, g.windows.boardWindow, p.pieceColumn, row);
   }
@@ -189,12 +189,12 @@ void ErasePiece(Game& g) {
 
 void RecallReserve(Game& g, int pause) {
   PieceState& p = g.piece;
-  if (p.reserveState == 0) return;
+  if (p.reserveState == ReserveState::kEmpty) return;
   const Layout& l = g.layout;
   WindowId reserve = g.windows.reserveWindow;
-  p.reserveState = 2;
+  p.reserveState = ReserveState::kRecalled;
   // The reserve window climbs a row a step while moving left, then runs along the top row.
-  const int tx = l.boardLeftX + 6;
+  const int tx = g.places.boardLeftX + 6;
   const int ty = l.boardTopY;
   const int step = (l.reserveLeft - tx) / (l.reserveTop - ty);
   int x = l.reserveLeft;

@@ -1,17 +1,12 @@
 // The play windows and the drawing of board cells into them.
 #include "field/play_windows.h"
 
+#include "platform/glyphs.h"
 #include "services/colours.h"
 #include "services/pacing.h"
 #include "widgets/slide_path.h"
 
 namespace temiros {
-namespace {
-
-constexpr uint8_t kFullBlock = 0xDB;
-
-}  // namespace
-
 void CreatePlayWindow(Game& g, WindowId& handle, int x1, int y1, int x2, int y2, int noFrame) {
   const int black = ColourOfLetter(g, 'N', false);
   handle = g.screen.OpenWindow(x1, y1, x2, y2, black, black);
@@ -24,9 +19,8 @@ void CreatePlayWindow(Game& g, WindowId& handle, int x1, int y1, int x2, int y2,
 void DrawCell(Game& g, WindowId w, int column, int row, int colour, uint8_t glyph1,
               uint8_t glyph2) {
   if (!IsBoardCell(column, row)) return;
-  // Two characters a cell; window row 15 is the bottom of the board.
   g.screen.UseWindow(w);
-  g.screen.GotoXY(2 * column + 1, 15 - row);
+  g.screen.GotoXY(CellWindowX(column), CellWindowY(row));
   g.screen.SetBackColor(kEmptyCell);
   g.screen.SetTextColor(colour);
   g.screen.PutChar(glyph1);

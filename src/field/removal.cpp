@@ -6,6 +6,7 @@
 #include "field/lines.h"
 #include "field/play_windows.h"
 #include "panels/game_panels.h"
+#include "platform/glyphs.h"
 #include "services/colours.h"
 #include "services/pacing.h"
 #include "widgets/box_checks.h"
@@ -15,7 +16,6 @@
 namespace temiros {
 namespace {
 
-constexpr uint8_t kBlock = 0xDB;
 constexpr int16_t kRemovedCell = 0;
 
 // Counts the points of one stretch of marks in direction d, from its first cell, in the colours
@@ -65,7 +65,7 @@ void CollapseColumn(Game& g, WindowId w, int column) {
     FlashCell(g, w, column, row, 15, 25, 0);
     for (int i = row;; ++i) {
       cells[i] = cells[i + 1];
-      DrawCell(g, w, column, i, cells[i], kBlock, kBlock);
+      DrawCell(g, w, column, i, cells[i], kFullBlock, kFullBlock);
       Pause(g, 15);
       if (cells[i] == kEmptyCell) break;
     }
@@ -92,7 +92,7 @@ void RemoveAndCollapse(Game& g, WindowId w) {
     CollapseColumn(g, w, column);
     if (g.board.board[column][0] == kEmptyCell) {
       // The emptied column's label place turns white.
-      RepeatCharColoured(g, g.windows.indicatorBox, ' ', 2, 'W', 'W', 2 * column + 1, 1, 0);
+      RepeatCharColoured(g, g.windows.indicatorBox, ' ', 2, 'W', 'W', CellWindowX(column), 1, 0);
       PlaySound(g, kToneBeep, 5, 500);
     }
   }
@@ -104,15 +104,15 @@ void DrawCellCount(Game& g, WindowId w, int column, int row, int background, int
   s.UseWindow(w);
   s.SetBackColor(background);
   s.SetTextColor(foreground);
-  s.GotoXY(2 * column + 1, kBoardRows - row);
+  s.GotoXY(CellWindowX(column), CellWindowY(row));
   s.Printf("%02d", count);
 }
 
 void FlashCell(Game& g, WindowId w, int column, int row, int firstColour, int pause,
                int secondColour) {
-  DrawCell(g, w, column, row, firstColour, kBlock, kBlock);
+  DrawCell(g, w, column, row, firstColour, kFullBlock, kFullBlock);
   Pause(g, pause);
-  DrawCell(g, w, column, row, secondColour, kBlock, kBlock);
+  DrawCell(g, w, column, row, secondColour, kFullBlock, kFullBlock);
 }
 
 }  // namespace temiros

@@ -4,6 +4,7 @@
 #include "field/play_windows.h"
 #include "panels/decorations.h"
 #include "panels/game_panels.h"
+#include "platform/glyphs.h"
 #include "services/pacing.h"
 #include "widgets/box_checks.h"
 #include "widgets/box_windows.h"
@@ -12,9 +13,6 @@
 
 namespace temiros {
 namespace {
-
-constexpr int kEntryColumn = 3;
-constexpr int kEntryRow = 12;
 
 int16_t NextSequencePosition(const RandomState& r, int position) {
   position += 1;
@@ -30,7 +28,7 @@ void DrawBoardRow(Game& g, int row, int colour, uint8_t glyph) {
 
 // The message box rises one row above its home and the message is typed.
 void Comfort(Game& g, std::string_view message) {
-  g.layout.messageTop -= 1;
+  g.places.messageTop -= 1;
   PlaceMessageBox(g, 300);
   AnnounceMessage(g, message);
 }
@@ -40,7 +38,8 @@ void Comfort(Game& g, std::string_view message) {
 void PrepareBoard(Game& g) {
   const Layout& l = g.layout;
   Windows& w = g.windows;
-  PlaceWindow(g, w.boardWindow, l.boardLeftX, l.boardTopY, l.boardRightX, l.boardBottomY, 0);
+  PlaceWindow(g, w.boardWindow, g.places.boardLeftX, l.boardTopY, g.places.boardRightX,
+              l.boardBottomY, 0);
   PaintWindow(g, w.boardWindow, 'w');
   PaintWindow(g, w.cornerWindow, 'w');
   ClearBoard(g, w.boardWindow);
@@ -64,20 +63,20 @@ void TakeNextPiece(Game& g) {
 int16_t PrepareTurn(Game& g) {
   FlowState& f = g.flow;
   auto& board = g.board.board;
-  if (f.gameState == 0 && g.piece.reserveState == 0) return 1;
+  if (f.gameState == GameState::kNoPlay && g.piece.reserveState == ReserveState::kEmpty) return 1;
   for (auto& column : board) column[kBoardRows] = kEmptyCell;
-  if (f.gameState == 0) return 1;
+  if (f.gameState == GameState::kNoPlay) return 1;
 
   for (int row = 0; row < kBoardRows; ++row) {
     for (int column = 0; column < kBoardColumns; ++column) {
-      DrawCell(g, g.windows.boardWindow, column, row, board[column][row], 0xDB, 0xDB);
+      DrawCell(g, g.windows.boardWindow, column, row, board[column][row], kFullBlock, kFullBlock);
     }
   }
   TakeNextPiece(g);
-  if (board[kEntryColumn][kEntryRow] == kEmptyCell) return 1;
+  if (board[kEntryColumn][kHoverRow] == kEmptyCell) return 1;
 
   // The board has overflowed: comfort the subject, wipe the board and start the score again.
-  f.gameState = 2;
+  f.gameState = GameState::kTimeOver;
   Comfort(g, "  DON'T WORRY ");
   WipeBoard(g, 7);
   Comfort(g, "   BE HAPPY   ");
@@ -87,14 +86,15 @@ int16_t PrepareTurn(Game& g) {
   WriteNumberCentred(g, g.windows.scoreBox, 0, 11, 1);
   ClearBoard(g, g.windows.boardWindow);
   PlayChime(g, 0);
-  f.gameState = 1;
+  f.gameState = GameState::kTimedGame;
   return 0;
 }
 
 void WipeBoard(Game& g, int speed) {
+  Places& pos = g.places;
   if (g.flow.firstOverflow != 1) return;
   if (speed == 0) speed = 1;
-  Layout& l = g.layout;
+  const Layout& l = g.layout;
   Windows& w = g.windows;
   g.flow.firstOverflow = 0;
   ShowBox(g, w.messageBox, 300 / speed);
@@ -102,12 +102,12 @@ void WipeBoard(Game& g, int speed) {
   // The message box falls through the board, faster and faster, leaving a white line on each
   // board row its bottom line passes.
   int d = 20;
-  while (l.messageTop != l.boardBottomY) {
+  while (pos.messageTop != l.boardBottomY) {
     d -= 1;
     Pause(g, d * (d + 1) / speed);
-    l.messageTop += 1;
+    pos.messageTop += 1;
     PlaceMessageBox(g, 0);
-    const int bottom = l.messageTop + 2;
+    const int bottom = pos.messageTop + 2;
     if (bottom >= l.boardTopY && bottom <= l.boardBottomY) {
       DrawBoardRow(g, l.boardBottomY - bottom, 15, '_');
     }
@@ -117,14 +117,14 @@ void WipeBoard(Game& g, int speed) {
   PlaySound(g, kToneBeep, 5, 100, true);
 
   // ... and climbs back, slower and slower, wiping the lines away again (all but row 0's).
-  while (l.messageTop != l.layoutTopY) {
+  while (pos.messageTop != l.layoutTopY) {
     d += 1;
     Pause(g, d * d / speed);
-    l.messageTop -= 1;
+    pos.messageTop -= 1;
     PlaceMessageBox(g, 0);
-    const int bottom = l.messageTop + 2;
+    const int bottom = pos.messageTop + 2;
     if (bottom >= l.boardTopY && bottom <= l.boardBottomY - 1) {
-      DrawBoardRow(g, l.boardBottomY - bottom, kEmptyCell, 0xDB);
+      DrawBoardRow(g, l.boardBottomY - bottom, kEmptyCell, kFullBlock);
     }
   }
 }

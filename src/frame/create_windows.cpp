@@ -4,6 +4,7 @@
 
 #include "field/play_windows.h"
 #include "frame/texts.h"
+#include "platform/glyphs.h"
 #include "widgets/box_checks.h"
 #include "widgets/box_windows.h"
 #include "widgets/box_writers.h"
@@ -44,14 +45,14 @@ std::vector<TextBox*> BannerBoxes(Windows& w) {
 void FillBanner(Game& g) {
   Windows& w = g.windows;
   FrameBox(g, w.backdropBox, 's', 'S', kNoFrameKind, kNoTitle);
-  RepeatCharColoured(g, w.bannerEdgeBox, 0x13, 78, 'W', 'N', 1, 1, 0);
+  RepeatCharColoured(g, w.bannerEdgeBox, kHemGlyph, 78, 'W', 'N', 1, 1, 0);
   RepeatCharColoured(g, w.bannerRuleBox, '_', 78, 'w', 'S', 1, 1, 0);
   for (int i = 0; i < g.layout.titleRowCount; ++i) {
     ClearBoxTo(g, w.titleRowBoxes[i], 'n');
     WriteTextPaced(g, w.titleRowBoxes[i], TitleRow(i), 'N', 'S', 9, 1, 0);
   }
-  RepeatCharColoured(g, w.titleRowBoxes[4], 0xDC, 4, 'W', 'S', 43, 1, 0);
-  RepeatCharColoured(g, w.titleRowBoxes[5], 0xDC, 4, 'r', 'b', 43, 1, 0);
+  RepeatCharColoured(g, w.titleRowBoxes[4], kLowerHalfBlock, 4, 'W', 'S', 43, 1, 0);
+  RepeatCharColoured(g, w.titleRowBoxes[5], kLowerHalfBlock, 4, 'r', 'b', 43, 1, 0);
   ClearBoxTo(g, w.noticeBox, 'n');
   WriteTextPaced(g, w.noticeBox, kNoticeLine, 'W', 'S', 9, 1, 0);
 }

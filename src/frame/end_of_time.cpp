@@ -23,47 +23,49 @@ namespace {
 
 // One step of the glide: the play field one column further left, the left pillar crumbling.
 void GlideStep(Game& g) {
-  Layout& l = g.layout;
+  Places& pos = g.places;
+  const Layout& l = g.layout;
   Windows& w = g.windows;
-  l.clockLeft -= 1;
-  PlaceBoardLayout(g, l.clockLeft);
-  if (l.leftPillarX2 > 1) {
-    ErodeLeftPillar(g, l.leftPillarX2);
+  pos.clockLeft -= 1;
+  PlaceBoardLayout(g, pos.clockLeft);
+  if (pos.leftPillarX2 > 1) {
+    ErodeLeftPillar(g, pos.leftPillarX2);
   } else {
     HideBox(g, w.leftPillarBox, 0);
   }
-  l.leftPillarX2 -= 1;
-  MoveBox(g, w.stripeBox, l.kolPanelX1, l.layoutTopY, l.kolPanelX2, l.layoutBottomY, 0);
-  PlaceWindow(g, w.boardWindow, l.boardLeftX, l.boardTopY, l.boardRightX, l.boardBottomY, 0);
+  pos.leftPillarX2 -= 1;
+  MoveBox(g, w.stripeBox, pos.kolPanelX1, l.layoutTopY, pos.kolPanelX2, l.layoutBottomY, 0);
+  PlaceWindow(g, w.boardWindow, pos.boardLeftX, l.boardTopY, pos.boardRightX, l.boardBottomY, 0);
   PlaceMessageBox(g, 0);
-  MoveBox(g, w.indicatorBox, l.boardLeftX, l.labelTopY, l.boardRightX, l.labelTopY + 1, 0);
-  MovePanel(g, w.clockFrameWindow, l.boardRightX + 3, l.clockTop - 1, l.clockRight + 2,
+  MoveBox(g, w.indicatorBox, pos.boardLeftX, l.labelTopY, pos.boardRightX, l.labelTopY + 1, 0);
+  MovePanel(g, w.clockFrameWindow, pos.boardRightX + 3, l.clockTop - 1, l.clockRight + 2,
             l.clockTop + 9, 0);
   Pause(g, 15);
 }
 
 // The KOL and SCORE boxes fly to the bottom; the chain bar and points box follow the score.
 void RehomeBottomPanels(Game& g) {
-  Layout& l = g.layout;
+  Places& pos = g.places;
+  const Layout& l = g.layout;
   Windows& w = g.windows;
-  SlideBox(g, w.kolBox, l.barX, 38, 10, l.kolTopY, 22, 2, 75);
-  MoveBox(g, w.barBox, l.boardLeftX + 2, l.barBaseY, l.boardLeftX + 8, l.barBottomY + 2, 0);
-  MoveBox(g, w.pointsBox, l.boardLeftX + 3, l.barBottomY - 1, l.boardLeftX + 7, l.barBottomY + 2,
-          0);
-  SlideBox(g, w.scoreBox, l.barX, 55, 10, l.barBottomY, 22, 2, 75);
-  l.barX = 55;
-  l.barBottomY = 22;
-  l.barBaseY = static_cast<int16_t>(l.barBottomY - 2);
-  g.points.barTopY = l.barBaseY;
+  SlideBox(g, w.kolBox, pos.barX, 38, 10, l.kolTopY, 22, 2, 75);
+  MoveBox(g, w.barBox, pos.boardLeftX + 2, pos.barBaseY, pos.boardLeftX + 8, pos.barBottomY + 2, 0);
+  MoveBox(g, w.pointsBox, pos.boardLeftX + 3, pos.barBottomY - 1, pos.boardLeftX + 7,
+          pos.barBottomY + 2, 0);
+  SlideBox(g, w.scoreBox, pos.barX, 55, 10, pos.barBottomY, 22, 2, 75);
+  pos.barX = 55;
+  pos.barBottomY = 22;
+  pos.barBaseY = static_cast<int16_t>(pos.barBottomY - 2);
+  g.points.barTopY = pos.barBaseY;
   PlaceChainBar(g, 0);
-  MoveBox(g, w.pointsBox, l.barX + 3, l.barBottomY - 1, l.barX + 7, l.barBottomY + 2, 0);
+  MoveBox(g, w.pointsBox, pos.barX + 3, pos.barBottomY - 1, pos.barX + 7, pos.barBottomY + 2, 0);
 }
 
 }  // namespace
 
 void ShowTimeOver(Game& g) {
   Windows& w = g.windows;
-  Layout& l = g.layout;
+  const Layout& l = g.layout;
   DrawBigNumber(g, w.bigLeftWindow, 0, kFormatPlain, 0);
   DrawBigNumber(g, w.bigRightWindow, 0, kFormatTwoDigits, 0);
   WhitenPiece(g);
@@ -82,10 +84,10 @@ void ShowTimeOver(Game& g) {
   WriteBar(g, w.messageBox, 'N', 14, 1, 1);
   FramePanel(g, w.clockFrameWindow, kSingleFramePanel, 'W', 'N', "", kTitleTopCentre);
   HidePlayWindow(g, w.cornerWindow);
-  while (l.clockLeft > l.scoreLeft) GlideStep(g);
+  while (g.places.clockLeft > l.scoreLeft) GlideStep(g);
 
   ShowFinalScore(g);
-  l.messageTop -= 1;
+  g.places.messageTop -= 1;
   PlaceMessageBox(g, 300);
   TypeText(g, w.messageBox, 10, "  LAST  BLOW  ", 'W', 'N', 1, 1);
   Pause(g, 250);
@@ -97,13 +99,13 @@ void ShowTimeOver(Game& g) {
 }
 
 int16_t ShowFinalScreen(Game& g) {
-  RefreshColumnLabels(g, g.flow.turnState == 2 ? 100 : 0);
+  RefreshColumnLabels(g, g.flow.turnState == TurnState::kNoEmptyColumn ? 100 : 0);
   TypeText(g, g.windows.topBarBox, 10, kClosingLine, 'W', 'N', 1, 1);
   PlayChime(g, 0);
   for (;;) {
     ReadKey(g);
     int16_t key = g.keys.lastKey;
-    if (key == 27 || key == 'Q' || key == 'X') break;
+    if (key == kEscChar || key == 'Q' || key == 'X') break;
   }
   LowerBanner(g, g.layout.bannerBottom, 1, 1);
   Pause(g, 500);

@@ -22,9 +22,6 @@
 namespace temiros {
 namespace {
 
-constexpr int16_t kEnter = 13;
-constexpr int16_t kEsc = 27;
-
 void TitleLastWindow(Game& g, std::string_view title) {
   FramePanel(g, g.windows.lastWindow, kSingleFramePanel, 'W', 'N', title, kTitleTopCentre);
 }
@@ -33,11 +30,11 @@ void TitleLastWindow(Game& g, std::string_view title) {
 // into the empty reserve).
 bool HandleEnter(Game& g) {
   const Layout& l = g.layout;
-  if (g.piece.reserveState == 2) {  // the last blow: no exchange
+  if (g.piece.reserveState == ReserveState::kRecalled) {  // the last blow: no exchange
     PlaySound(g, kToneBuzz, 500, 0);
     return false;
   }
-  if (g.flow.turnPhase == 1) {
+  if (g.flow.turnPhase == TurnPhase::kNotMoved) {
     MovePanel(g, g.windows.lastWindow, l.lastLeft, l.lastTop + 2, l.lastRight, l.lastBottom, 0);
     if (SwapWithReserve(g, 50) != 0) return false;
     ClearPanelTo(g, g.windows.lastWindow, 'w');
@@ -53,15 +50,15 @@ bool HandleEnter(Game& g) {
 int16_t WaitForMoves(Game& g) {
   for (;;) {
     FlushKeys(g);
-    while (KeyHit(g) == 0 && g.flow.gameState == 1) TickClock(g);
-    if (g.flow.gameState == 2) {
-      g.flow.gameState = 0;
+    while (KeyHit(g) == 0 && g.flow.gameState == GameState::kTimedGame) TickClock(g);
+    if (g.flow.gameState == GameState::kTimeOver) {
+      g.flow.gameState = GameState::kNoPlay;
       return 1;
     }
     ReadKey(g);
-    if (g.keys.lastKey == kEsc) {
+    if (g.keys.lastKey == kEscChar) {
       if (ConfirmExit(g) != 0) return 0;
-    } else if (g.keys.lastKey == kEnter) {
+    } else if (g.keys.lastKey == kEnterChar) {
       if (HandleEnter(g)) return 1;
     } else if (ClassifyMoveKey(g) != 0) {
       AcceptMove(g);
@@ -81,11 +78,11 @@ int16_t PlayTurn(Game& g) {
 
   WindowId board = g.windows.boardWindow;
   if (FindLines(g, board) == 0) {
-    g.flow.turnOutcome = 4;
+    g.flow.turnOutcome = TurnOutcome::kLandedNoLine;
     return 1;
   }
   for (;;) {
-    g.flow.turnOutcome = 2;
+    g.flow.turnOutcome = TurnOutcome::kRemoved;
     CountLines(g, board);
     RemoveAndCollapse(g, board);
     AddLastBlowPoints(g, g.points.removalPoints);
@@ -96,7 +93,7 @@ int16_t PlayTurn(Game& g) {
 
 int16_t BeginTurn(Game& g) {
   if (PrepareTurn(g) == 0) return 0;
-  RefreshColumnLabels(g, g.flow.turnState == 2 ? 100 : 0);
+  RefreshColumnLabels(g, g.flow.turnState == TurnState::kNoEmptyColumn ? 100 : 0);
   if (g.flow.columnsStarted == 0) SetBrightBackgrounds(g);
   if (g.flow.columnsStarted == 1) {
     // The second turn wipes what the start screen left: the tagline and "    FORWARD   ".
@@ -107,40 +104,40 @@ int16_t BeginTurn(Game& g) {
 }
 
 void OpenTurn(Game& g) {
-  g.flow.turnPhase = 1;
+  g.flow.turnPhase = TurnPhase::kNotMoved;
   EnterPiece(g);
   g.flow.columnsStarted += 1;
   WriteNumberCentred(g, g.windows.kolBox, g.flow.columnsStarted, 11, 1);
   TitleLastWindow(g, "Enter");
-  g.keys.moveKind = 0;
+  g.keys.moveKind = MoveKind::kNone;
   if (g.pacing.minutesElapsed > g.results.lastLoggedMinute) AppendMinuteRecord(g);
 }
 
 void AcceptMove(Game& g) {
-  g.flow.turnPhase = 2;
+  g.flow.turnPhase = TurnPhase::kMoved;
   WriteBar(g, g.windows.messageBox, 'N', 14, 1, 1);
   TitleLastWindow(g, "");
   // The points of the previous turn's removals go into the score at this turn's first move.
-  if (g.flow.turnOutcome != 4) {
+  if (g.flow.turnOutcome != TurnOutcome::kLandedNoLine) {
     SettleTurnPoints(g, g.points.turnPoints);
-    g.flow.turnOutcome = 0;
+    g.flow.turnOutcome = TurnOutcome::kSettled;
   }
 }
 
 void LandPiece(Game& g) {
   FlowState& f = g.flow;
   g.results.minuteDrops += 1;
-  f.turnOutcome = 1;
+  f.turnOutcome = TurnOutcome::kLanded;
   g.points.turnPoints = 0;
   f.chainStep = 0;
   f.stepPoints = f.entryWeight;
-  f.turnState = 1;
+  f.turnState = TurnState::kLanded;
   if (g.piece.pieceRow == 0) {
     DimColumnLabel(g, g.piece.pieceColumn);
     PlaySound(g, kToneClick, 2, 100);
     if (f.landingWeight <= 0) {
       // The last empty column is filled: this landing's passes earn the full bonus.
-      f.turnState = 2;
+      f.turnState = TurnState::kNoEmptyColumn;
       ResetColumnFlags(g);
     }
   }
@@ -148,11 +145,10 @@ void LandPiece(Game& g) {
 
 void NextChainStep(Game& g) {
   FlowState& f = g.flow;
-  const Layout& l = g.layout;
-  f.turnOutcome = 3;
+  f.turnOutcome = TurnOutcome::kChainStep;
   f.chainStep += 1;
   f.stepPoints += f.chainStep;
-  g.points.barTopY = static_cast<int16_t>(l.barBaseY - f.chainStep);
+  g.points.barTopY = static_cast<int16_t>(g.places.barBaseY - f.chainStep);
   PlaceChainBar(g, 0);
 }
 

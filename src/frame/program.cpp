@@ -25,8 +25,8 @@ constexpr uint8_t kForcedToggles = kNumLock;
 // as the next turn would have written it. Returns true when the time of game is over.
 bool CatchUpStoppedGame(Game& g) {
   TickClock(g);
-  if (g.flow.gameState == 2) {
-    g.flow.gameState = 0;
+  if (g.flow.gameState == GameState::kTimeOver) {
+    g.flow.gameState = GameState::kNoPlay;
     return true;
   }
   if (g.pacing.minutesElapsed > g.results.lastLoggedMinute) AppendMinuteRecord(g);
@@ -58,7 +58,7 @@ void RunMainSequence(Game& g) {
   if (g.machine.StopRequested()) return;
   StartClock(g);
 
-  while (g.flow.gameState == 1) {
+  while (g.flow.gameState == GameState::kTimedGame) {
     if (PlayTurn(g) != 0) continue;
     if (g.machine.StopRequested() && CatchUpStoppedGame(g)) break;
     // Left with Esc: a game left in its first minute leaves no line and no final screen.

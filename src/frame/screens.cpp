@@ -20,11 +20,12 @@
 namespace temiros {
 
 void PlaceBoardLayout(Game& g, int x) {
-  Layout& l = g.layout;
-  l.boardLeftX = static_cast<int16_t>(x - (l.boardWidth + 3));
-  l.boardRightX = static_cast<int16_t>(l.boardLeftX + l.boardWidth - 1);
-  l.kolPanelX1 = static_cast<int16_t>(l.boardLeftX - (l.kolPanelWidth - l.boardWidth) / 2);
-  l.kolPanelX2 = static_cast<int16_t>(l.kolPanelX1 + l.kolPanelWidth - 1);
+  Places& pos = g.places;
+  const Layout& l = g.layout;
+  pos.boardLeftX = static_cast<int16_t>(x - (l.boardWidth + 3));
+  pos.boardRightX = static_cast<int16_t>(pos.boardLeftX + l.boardWidth - 1);
+  pos.kolPanelX1 = static_cast<int16_t>(pos.boardLeftX - (l.kolPanelWidth - l.boardWidth) / 2);
+  pos.kolPanelX2 = static_cast<int16_t>(pos.kolPanelX1 + l.kolPanelWidth - 1);
 }
 
 void ShowOpeningScreen(Game& g) {
@@ -36,7 +37,7 @@ void ShowOpeningScreen(Game& g) {
   ShowPanel(g, w.escWindow, 0);
   ShowPanel(g, w.lastWindow, 0);
   SetBrightBackgrounds(g);
-  g.layout.bannerRow = static_cast<int16_t>(g.layout.bannerBottom - 1);
+  g.places.bannerRow = static_cast<int16_t>(g.layout.bannerBottom - 1);
   LowerBanner(g, g.layout.bannerBottom, 0, 0);
   DrawScreenFrame(g);
   WriteTextPaced(g, w.rightPillarBox, kCityLabel, 'W', 'w', 1, 22, 0);
@@ -70,7 +71,7 @@ void PrepareMainScreen(Game& g) {
   }
   LowerBanner(g, l.bannerBottom, 3, 3);
   HideBox(g, w.requisitesBox, 0);
-  PlaceBoardLayout(g, l.clockLeft - 1);
+  PlaceBoardLayout(g, g.places.clockLeft - 1);
   ArrangeClockPanels(g);
   LayOutGamePanels(g);
   PrepareBoard(g);
@@ -79,17 +80,17 @@ void PrepareMainScreen(Game& g) {
   WriteTextPaced(g, w.rightPillarBox, "14-12-97", 'W', 'w', 1, 22, 0);
 
   // The labels light up and the points box is set with the quick pauses of the timed game.
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   ResetColumnFlags(g);
   SettleTurnPoints(g, 0);
-  g.flow.turnState = 0;
+  g.flow.turnState = TurnState::kNoLanding;
   g.flow.firstOverflow = 1;
-  g.flow.gameState = 0;
+  g.flow.gameState = GameState::kNoPlay;
 }
 
 void ShowForwardScreen(Game& g) {
   Windows& w = g.windows;
-  Layout& l = g.layout;
+  const Layout& l = g.layout;
   RaiseBanner(g, l.bannerTop, 2, 2);
   Pause(g, 500);
   RepeatCharColoured(g, w.topBarBox, '_', 78, 'W', 'N', 1, 1, 0);
@@ -97,7 +98,7 @@ void ShowForwardScreen(Game& g) {
   PlaySound(g, kToneBeep, 5, 250);
   TypeText(g, w.topBarBox, 3, kTagline, 'W', 'N', 1, 1);
   AnnounceGameTime(g);
-  l.messageTop -= 1;
+  g.places.messageTop -= 1;
   PlaceMessageBox(g, 300);
   AnnounceMessage(g, "    FORWARD   ");
   ClearBoard(g, w.boardWindow);

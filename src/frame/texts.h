@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/glyphs.h"
+
 namespace temiros {
 
 // The product name in slanted block letters for the banner curtain: '#' marks a lower half
@@ -36,7 +38,7 @@ static_assert(TitlePictureIsWellFormed());
 inline std::string TitleRow(int i) {
   std::string row(kTitlePicture[i]);
   for (char& c : row) {
-    if (c == '#') c = '\xDC';
+    if (c == '#') c = static_cast<char>(kLowerHalfBlock);
   }
   return row;
 }

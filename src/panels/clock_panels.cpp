@@ -55,10 +55,10 @@ int32_t WaitForNextSecond(Game& g) {
 void ArrangeClockPanels(Game& g) {
   const Layout& l = g.layout;
   Windows& w = g.windows;
-  MovePanel(g, w.clockFrameWindow, l.clockLeft - 2, l.clockTop - 1, l.clockRight + 2,
+  MovePanel(g, w.clockFrameWindow, g.places.clockLeft - 2, l.clockTop - 1, l.clockRight + 2,
             l.clockTop + 9, 0);
   FramePanel(g, w.clockFrameWindow, kSingleFramePanel, 'W', 'N', "", kTitleTopCentre);
-  MovePanel(g, w.bigLeftWindow, l.clockLeft, l.clockTop, l.clockRight, l.clockTop + 8, 0);
+  MovePanel(g, w.bigLeftWindow, g.places.clockLeft, l.clockTop, l.clockRight, l.clockTop + 8, 0);
   ClearPanelTo(g, w.bigLeftWindow, 'N');
   MovePanel(g, w.bigRightWindow, l.clockMid, l.clockTop, l.clockRight, l.clockTop + 8, 0);
 
@@ -88,10 +88,8 @@ void DrawClockColon(Game& g, uint8_t ch) {
 void AnnounceGameTime(Game& g) {
   Windows& w = g.windows;
   SetStyle(g, kLightShade, 'w', ' ', 'N');
-  FlashBigDigits(g, [&] {
-    DrawBigNumber(g, w.bigLeftWindow, g.flow.gameMinutes, kFormatPlain, 0);
-    DrawBigNumber(g, w.bigRightWindow, 0, kFormatTwoDigits, 100);
-  });
+  FlashBigNumbers(g, {{w.bigLeftWindow, g.flow.gameMinutes, kFormatPlain, 0},
+                      {w.bigRightWindow, 0, kFormatTwoDigits, 100}});
   SetBrightBackgrounds(g);
 
   // Each new clock second blinks the title and the colon and beeps one unit longer than the
@@ -130,7 +128,7 @@ void StartClock(Game& g) {
   DrawClockColon(g, kDarkShade);
   FramePanel(g, g.windows.clockFrameWindow, kSingleFramePanel, 'W', 'N', kCountDown,
              kTitleTopCentre);
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   // The timed game starts at the beginning of a clock second, so its first second is whole.
   g.clock.clockStart = WaitForNextSecond(g);
   g.clock.shownSecond = 1;
@@ -141,7 +139,7 @@ void TickClock(Game& g) {
   ReadClock(g, g.clock.clockStart);
   const int16_t elapsed = g.pacing.secondsElapsed;
   if (elapsed >= g.flow.gameSeconds) {
-    g.flow.gameState = 2;
+    g.flow.gameState = GameState::kTimeOver;
     return;
   }
   if (elapsed != g.clock.shownSecond) {

@@ -17,7 +17,7 @@ int16_t ConfirmExit(Game& g) {
       BlinkPanelFrame(g, box, 500);
       continue;
     }
-    if (g.keys.lastKey == 27) {
+    if (g.keys.lastKey == kEscChar) {
       AlarmPanelFrame(g, box, 0);
       SetPanelColours(g, box, 'W', 'N');
       g.screen.GotoXY(2, 2);

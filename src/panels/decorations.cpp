@@ -68,7 +68,7 @@ void TypeMessage(Game& g, std::string_view text, int delay) {
   Windows& w = g.windows;
   WriteBar(g, w.messageBox, 'N', 14, 1, 1);
   Pause(g, 5 * delay);
-  g.layout.messageTop = static_cast<int16_t>(g.layout.panelTopY - 1);
+  g.places.messageTop = static_cast<int16_t>(g.layout.panelTopY - 1);
   PlaceMessageBox(g, 0);
   TypeText(g, w.messageBox, delay, text, 'W', 'N', 1, 1);
   WriteUnderline(g, w.stripeBox, g.layout.kolPanelWidth - 4, 3, 1);
@@ -81,7 +81,7 @@ void AnnounceMessage(Game& g, std::string_view text) {
   // The message stays on the backdrop's top row, right above the board.
   WriteTextPaced(g, w.stripeBox, text, 'N', 'w', 7, 1, 0);
   WriteBar(g, w.messageBox, 'N', 14, 1, 1);
-  g.layout.messageTop = g.layout.panelTopY;
+  g.places.messageTop = g.layout.panelTopY;
   PlaceMessageBox(g, 0);
   Pause(g, 500);
 }
@@ -94,7 +94,7 @@ void LowerBanner(Game& g, int target, int movePause, int stepPause) {
   for (int i = 0; i < 7; ++i) ShowBox(g, w.titleRowBoxes[i], 0);
   ShowBox(g, w.bannerEdgeBox, 0);
   ShowBox(g, w.bannerRuleBox, 0);
-  int16_t& r = g.layout.bannerRow;
+  int16_t& r = g.places.bannerRow;
   for (;;) {
     PlaceRow(g, w.bannerEdgeBox, r, 0);
     PlaceRow(g, w.bannerRuleBox, r - 1, movePause);
@@ -113,7 +113,7 @@ void LowerBanner(Game& g, int target, int movePause, int stepPause) {
 void RaiseBanner(Game& g, int target, int movePause, int stepPause) {
   if (g.flow.showBanners == 0) return;
   Windows& w = g.windows;
-  int16_t& r = g.layout.bannerRow;
+  int16_t& r = g.places.bannerRow;
   for (;;) {
     for (int i = 0; i < 7; ++i) PlaceTitleRow(g, i, r, movePause);
     PlaceRow(g, w.noticeBox, r - 5, movePause);

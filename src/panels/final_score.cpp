@@ -15,15 +15,14 @@ void ShowFinalScore(Game& g) {
   g.panel.digitBackLetter = 'N';
   g.panel.paperChar = ' ';
   ClearDigitArea(g, w.bigLeftWindow, 4, 0);
-  FlashBigDigits(
-      g, [&] { DrawBigNumber(g, w.bigLeftWindow, g.points.score, kFormatFourDigits, 200); });
+  FlashBigNumbers(g, {{w.bigLeftWindow, g.points.score, kFormatFourDigits, 200}});
   FramePanel(g, w.clockFrameWindow, kSingleFramePanel, 'W', 'N', "   S C O R E   ",
              kTitleTopCentre);
 }
 
 void AddLastBlowPoints(Game& g, int16_t points) {
   // During the timed game the score panels count the score; only the last blow counts here.
-  if (g.flow.gameState != 0) return;
+  if (g.flow.gameState != GameState::kNoPlay) return;
   g.points.lastBlowPoints = static_cast<int16_t>(g.points.lastBlowPoints + points);
   for (int i = 0; i < points; ++i) {
     g.points.score = static_cast<int16_t>(g.points.score + 1);

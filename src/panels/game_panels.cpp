@@ -20,15 +20,16 @@ constexpr ShapeRow kBackdrop[] = {
 }  // namespace
 
 void LayOutGamePanels(Game& g) {
+  Places& pos = g.places;
   Windows& w = g.windows;
-  Layout& l = g.layout;
-  MoveBox(g, w.stripeBox, l.kolPanelX1, l.layoutTopY, l.kolPanelX2, l.layoutBottomY, 0);
+  const Layout& l = g.layout;
+  MoveBox(g, w.stripeBox, pos.kolPanelX1, l.layoutTopY, pos.kolPanelX2, l.layoutBottomY, 0);
   DrawShape(g, w.stripeBox, kBackdrop);
 
-  MoveBox(g, w.indicatorBox, l.boardLeftX, l.labelTopY, l.boardRightX, l.labelTopY + 1, 0);
+  MoveBox(g, w.indicatorBox, pos.boardLeftX, l.labelTopY, pos.boardRightX, l.labelTopY + 1, 0);
   RepeatCharColoured(g, w.indicatorBox, '_', 14, 'W', 'w', 1, 1, 0);
 
-  l.messageTop = l.panelTopY;
+  pos.messageTop = l.panelTopY;
   PlaceMessageBox(g, 0);
   FrameBox(g, w.messageBox, 'W', 'N', kNoFrameKind, kNoTitle);
   WriteUnderline(g, w.messageBox, 2, 1, 2);
@@ -39,12 +40,12 @@ void LayOutGamePanels(Game& g) {
   const auto firstColour = GameColourOf(g, static_cast<int8_t>(g.random.colourSequence[0]));
   WriteBar(g, w.messageBox, static_cast<char>(firstColour), 2, 7, 2);
 
-  MoveBox(g, w.kolBox, l.barX, l.kolTopY, l.barX + 10, l.kolTopY + 2, 0);
+  MoveBox(g, w.kolBox, pos.barX, l.kolTopY, pos.barX + 10, l.kolTopY + 2, 0);
   // The chain bar starts at rest.
-  g.points.barTopY = l.barBaseY;
+  g.points.barTopY = pos.barBaseY;
   PlaceChainBar(g, 0);
-  MoveBox(g, w.pointsBox, l.barX + 3, l.barBottomY - 1, l.barX + 7, l.barBottomY + 2, 0);
-  MoveBox(g, w.scoreBox, l.barX, l.barBottomY, l.barX + 10, l.barBottomY + 2, 0);
+  MoveBox(g, w.pointsBox, pos.barX + 3, pos.barBottomY - 1, pos.barX + 7, pos.barBottomY + 2, 0);
+  MoveBox(g, w.scoreBox, pos.barX, pos.barBottomY, pos.barX + 10, pos.barBottomY + 2, 0);
 
   FrameBox(g, w.kolBox, 'W', 'b', kDoubleFrameKind, " KOL ");
   FrameBox(g, w.scoreBox, 'W', 'R', kDoubleFrameKind, " SCORE ");
@@ -54,14 +55,15 @@ void LayOutGamePanels(Game& g) {
 }
 
 void PlaceMessageBox(Game& g, int pause) {
-  const Layout& l = g.layout;
-  MoveBox(g, g.windows.messageBox, l.boardLeftX, l.messageTop, l.boardRightX, l.messageTop + 2,
-          pause);
+  const Places& pos = g.places;
+  MoveBox(g, g.windows.messageBox, pos.boardLeftX, pos.messageTop, pos.boardRightX,
+          pos.messageTop + 2, pause);
 }
 
 void PlaceChainBar(Game& g, int pause) {
-  const Layout& l = g.layout;
-  MoveBox(g, g.windows.barBox, l.barX + 2, g.points.barTopY, l.barX + 8, l.barBottomY + 2, pause);
+  const Places& pos = g.places;
+  MoveBox(g, g.windows.barBox, pos.barX + 2, g.points.barTopY, pos.barX + 8, pos.barBottomY + 2,
+          pause);
 }
 
 void CreditPoints(Game& g, int points) {
@@ -76,7 +78,7 @@ void CreditPoints(Game& g, int points) {
 
 void SettleTurnPoints(Game& g, int amount) {
   PointsState& p = g.points;
-  const int16_t base = g.layout.barBaseY;
+  const int16_t base = g.places.barBaseY;
   if (p.barTopY >= base) {
     p.barTopY = base;
     PlaceChainBar(g, 0);
@@ -97,13 +99,13 @@ void SettleTurnPoints(Game& g, int amount) {
 }
 
 void LightColumnLabel(Game& g, int column) {
-  const int x = 2 * column + 1;
+  const int x = CellWindowX(column);
   WriteTextPaced(g, g.windows.indicatorBox, kColumnBonusTexts[column], 'W', 'N', x, 1, 0);
   RepeatCharColoured(g, g.windows.indicatorBox, '_', 2, 'W', 'w', x, 2, 0);
 }
 
 void DimColumnLabel(Game& g, int column) {
-  const int x = 2 * column + 1;
+  const int x = CellWindowX(column);
   TextBox& box = g.windows.indicatorBox;
   RepeatCharColoured(g, box, ' ', 2, 'W', 'N', x, 1, 0);
   WriteTextPaced(g, box, kColumnBonusTexts[column], 'N', 'w', x, 2, 0);

@@ -65,7 +65,14 @@ class Machine {
   virtual bool StopRequested() const = 0;
 };
 
-// The key word every machine delivers once a stop has been requested.
+// The characters (low bytes of the key words) of the keys the game reads by character.
+inline constexpr uint8_t kBackspaceChar = 8;
+inline constexpr uint8_t kEnterChar = 13;
+inline constexpr uint8_t kEscChar = 27;
+
+// Their key words. kEscKey is also what every machine delivers once a stop has been requested.
+inline constexpr KeyWord kBackspaceKey = 0x0E08;
+inline constexpr KeyWord kEnterKey = 0x1C0D;
 inline constexpr KeyWord kEscKey = 0x011B;
 
 }  // namespace temiros

@@ -386,8 +386,8 @@ void Screen::ReadLine(Machine& machine, uint8_t* buffer) {
   // then answers only with Esc, which line input ignores.
   while (count < limit && !machine.StopRequested()) {
     const uint8_t ch = static_cast<uint8_t>(machine.TakeKey() & 0xFF);
-    if (ch == 13) break;
-    if (ch == 8 || ch == 127) {
+    if (ch == kEnterChar) break;
+    if (ch == kBackspaceChar || ch == 127) {
       if (count > 0) {
         --count;
         PutChar(8);

@@ -29,11 +29,10 @@ void PrepareColourSequence(Game& g) {
   r.sequenceIndex = 0;
 }
 
-int16_t RandomGameColour(Game& g) {
+GameColour RandomGameColour(Game& g) {
   const int code = RandomDraw(g) % 6 + 1;
   const int16_t colour = GameColourOf(g, static_cast<int8_t>(code));
-  g.random.frameContrast = g.colours.cellContrast;
-  return colour;
+  return {colour, g.colours.cellContrast};
 }
 
 }  // namespace temiros

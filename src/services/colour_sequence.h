@@ -7,8 +7,14 @@
 
 namespace temiros {
 
-// A random one of the six game colours; its contrast is left in g.random.frameContrast.
-int16_t RandomGameColour(Game& g);
+// A game colour and the colour that stands out on it.
+struct GameColour {
+  int16_t colour;
+  int16_t contrast;
+};
+
+// A random one of the six game colours, with its contrast.
+GameColour RandomGameColour(Game& g);
 // Deals the colour sequence of the whole game.
 void PrepareColourSequence(Game& g);
 

@@ -12,7 +12,7 @@ namespace {
 // One row per move: the normalised characters, the code page 866 capitals on the same keys of
 // the Russian layout, and the scan codes of the extended keys.
 struct MoveRow {
-  int16_t moveKind;  // 1 rotate, 2 left, 3 right, 4 drop
+  MoveKind moveKind;
   std::string_view characters;
   std::string_view cyrillic;
   std::string_view scanCodes;
@@ -20,13 +20,13 @@ struct MoveRow {
 
 constexpr MoveRow kMoveKeys[] = {
     // EL (K), TSE (W), CHE (X), SHCHA (O), YERU (S); Up, Down
-    {1, "258KOSWX", "\x8B\x96\x97\x99\x9B", "\x48\x50"},
+    {MoveKind::kRotate, "258KOSWX", "\x8B\x96\x97\x99\x9B", "\x48\x50"},
     // SHORT I (Q), O (J), EF (A), SHA (I), YA (Z); Left
-    {2, "147AIJQZ", "\x89\x8E\x94\x98\x9F", "\x4B"},
+    {MoveKind::kLeft, "147AIJQZ", "\x89\x8E\x94\x98\x9F", "\x4B"},
     // VE (D), DE (L), ZE (P), ES (C), U (E); Right
-    {3, "369CDELP", "\x82\x84\x87\x91\x93", "\x4D"},
+    {MoveKind::kRight, "369CDELP", "\x82\x84\x87\x91\x93", "\x4D"},
     // Insert
-    {4, "0 ", "", "\x52"},
+    {MoveKind::kDrop, "0 ", "", "\x52"},
 };
 
 bool Holds(std::string_view keys, int16_t key) {

@@ -5,8 +5,6 @@
 namespace temiros {
 namespace {
 
-constexpr int kTimedGame = 1;
-
 struct ToneEntry {
   int code;
   int hz;  // 0: no tone, only the pauses
@@ -19,13 +17,13 @@ constexpr ToneEntry kTones[] = {
 }  // namespace
 
 void Pause(Game& g, int n, bool forced) {
-  if (!forced && g.flow.gameState == kTimedGame) n /= 5;
+  if (!forced && g.flow.gameState == GameState::kTimedGame) n /= 5;
   if (n > 0) g.machine.Delay(n);
 }
 
 void PlaySound(Game& g, int toneCode, int length, int pauseAfter, bool forced) {
   if (!forced) {
-    if (g.flow.gameState == kTimedGame) {
+    if (g.flow.gameState == GameState::kTimedGame) {
       Pause(g, pauseAfter);
       return;
     }

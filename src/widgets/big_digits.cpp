@@ -80,4 +80,12 @@ void DrawBigNumber(Game& g, WindowId panel, int value, int format, int pause) {
   Pause(g, pause);
 }
 
+void FlashBigNumbers(Game& g, std::initializer_list<BigNumber> numbers) {
+  for (const DigitInk& look : kFlashInks) {
+    g.panel.inkChar = look.ink;
+    g.panel.digitTextLetter = look.text;
+    for (const BigNumber& n : numbers) DrawBigNumber(g, n.panel, n.value, n.format, n.pause);
+  }
+}
+
 }  // namespace temiros

@@ -7,16 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "game.h"
+#include "platform/glyphs.h"
 
 namespace temiros {
 
 // Code page 437 shade characters used by the panels.
-inline constexpr uint8_t kLightShade = 0xB0;   // ░
-inline constexpr uint8_t kMediumShade = 0xB1;  // ▒
-inline constexpr uint8_t kDarkShade = 0xB2;    // ▓
-inline constexpr uint8_t kFullBlock = 0xDB;    // █
 
 // A font code stands for two screen cells: 0 paper paper, 1 ink paper, 2 ink ink, 3 paper ink.
 using DigitGlyph = std::array<std::array<uint8_t, 4>, 7>;  // seven rows, top to bottom
@@ -51,15 +49,16 @@ struct DigitInk {
 inline constexpr std::array<DigitInk, 4> kFlashInks = {
     {{kLightShade, 'w'}, {kLightShade, 'W'}, {kFullBlock, 'w'}, {kFullBlock, 'W'}}};
 
-// Sets each look of kFlashInks in turn as the ink and its colour, and draws the number in it.
-template <typename Draw>
-void FlashBigDigits(Game& g, Draw draw) {
-  for (const DigitInk& look : kFlashInks) {
-    g.panel.inkChar = look.ink;
-    g.panel.digitTextLetter = look.text;
-    draw();
-  }
-}
+// A number to draw with DrawBigNumber.
+struct BigNumber {
+  WindowId panel;
+  int value;
+  int format;
+  int pause;
+};
+
+// Sets each look of kFlashInks in turn as the ink and its colour, and draws the numbers in it.
+void FlashBigNumbers(Game& g, std::initializer_list<BigNumber> numbers);
 
 // Fills the area of n digits (10n + 2 columns by 9 rows, corners left out) with paperChar.
 void ClearDigitArea(Game& g, WindowId panel, int n, int pause);

@@ -29,8 +29,9 @@ void FrameBox(Game& g, TextBox& box, char fg, char bg, int frameKind, std::strin
 
 void ChooseBoxColours(Game& g, TextBox& box, char fg, char bg) {
   g.screen.UseWindow(box.window);
-  box.frameBg = RandomGameColour(g);
-  box.frameFg = g.random.frameContrast;
+  const GameColour frame = RandomGameColour(g);
+  box.frameBg = frame.colour;
+  box.frameFg = frame.contrast;
   g.screen.SetTextColor(fg == kKeepColour ? box.frameFg : LetterColour(g, fg));
   g.screen.SetBackColor(bg == kKeepColour ? box.frameBg : LetterColour(g, bg));
 }

@@ -69,11 +69,11 @@ struct FieldGame {
 
   FieldGame() {
     InitLayout(g);
-    Layout& l = g.layout;
-    l.boardLeftX = kBoardLeft;
-    l.boardRightX = kBoardLeft + 13;
-    l.kolPanelX1 = l.boardLeftX - 6;
-    l.kolPanelX2 = l.kolPanelX1 + 25;
+    const Layout& l = g.layout;
+    g.places.boardLeftX = kBoardLeft;
+    g.places.boardRightX = kBoardLeft + 13;
+    g.places.kolPanelX1 = g.places.boardLeftX - 6;
+    g.places.kolPanelX2 = g.places.kolPanelX1 + 25;
     for (int i = 0; i < kSequenceLength; ++i) {
       g.random.colourSequence[i] = static_cast<int16_t>(i % 6 + 1);
     }

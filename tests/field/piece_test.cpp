@@ -50,7 +50,7 @@ void Hover(Game& g, const Codes& codes, int column) {
 class PieceTest : public testing::Test, protected FieldGame {
  protected:
   int16_t Move(int kind) {
-    g.keys.moveKind = static_cast<int16_t>(kind);
+    g.keys.moveKind = MoveKind{static_cast<int16_t>(kind)};
     return MovePiece(g, g.windows.boardWindow);
   }
   // A turn of the timed game up to the hovering piece.
@@ -88,7 +88,7 @@ TEST_P(ShiftTest, MovesIntoAFreeNeighbourAndRefusesWallsAndHighStacks) {
   FrameLog log(m);
   const int64_t start = m.NowMs();
 
-  g.keys.moveKind = static_cast<int16_t>(c.moveKind);
+  g.keys.moveKind = MoveKind{static_cast<int16_t>(c.moveKind)};
   EXPECT_NE(MovePiece(g, g.windows.boardWindow), 0);
 
   EXPECT_EQ(g.piece.pieceColumn, c.to);
@@ -157,7 +157,7 @@ TEST_P(DropTest, ThePieceLandsOnTopOfItsColumn) {
   Hover(g, kBGC, 3);
   const int64_t start = m.NowMs();
 
-  g.keys.moveKind = 4;
+  g.keys.moveKind = MoveKind::kDrop;
   EXPECT_EQ(MovePiece(g, g.windows.boardWindow), 0);
 
   EXPECT_EQ(g.piece.pieceRow, c.landRow);
@@ -242,7 +242,7 @@ TEST_F(PieceTest, TheFallSpeedsUpFromSixteenToFiveUnits) {
 }
 
 TEST_F(PieceTest, EnterPieceSlidesThePieceInBelowTheSwatch) {
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   ASSERT_EQ(PrepareTurn(g), 1);  // the piece 1, 2, 3 and the next piece 4, 5, 6
   FrameLog log(m);
   const int64_t start = m.NowMs();
@@ -271,19 +271,19 @@ TEST_F(PieceTest, EnterPieceSlidesThePieceInBelowTheSwatch) {
 
 TEST_F(PieceTest, InTheLastBlowEnterPieceOnlyShowsTheMarkOfARecalledPiece) {
   const std::vector<std::string> board = {"BG...RC"};
-  for (int16_t reserveState : {0, 2}) {
-    SCOPED_TRACE(reserveState);
+  for (ReserveState reserveState : {ReserveState::kEmpty, ReserveState::kRecalled}) {
+    SCOPED_TRACE(static_cast<int>(reserveState));
     ShowBoard(board);
     Hover(g, kBGC, 5);  // the piece the end of time interrupted
-    g.flow.gameState = 0;
-    if (reserveState == 2) {
+    g.flow.gameState = GameState::kNoPlay;
+    if (reserveState == ReserveState::kRecalled) {
       // The time-over sequence brings the reserve piece 4, 5, 6 over the middle column.
-      g.piece.reserveState = 1;
+      g.piece.reserveState = ReserveState::kHolding;
       g.piece.reserveCodes = {4, 5, 6};
       WhitenPiece(g);
       ErasePiece(g);
       RecallReserve(g, 0);
-      ASSERT_EQ(g.piece.reserveState, 2);
+      ASSERT_EQ(g.piece.reserveState, ReserveState::kRecalled);
     }
     const ScreenCells before = Shown();
     const Codes codes = g.piece.pieceCodes;
@@ -294,7 +294,7 @@ TEST_F(PieceTest, InTheLastBlowEnterPieceOnlyShowsTheMarkOfARecalledPiece) {
     EXPECT_EQ(g.flow.entryWeight, 3 + 4 + 3);
     EXPECT_EQ(g.piece.pieceCodes, codes);
     const ScreenCells after = Shown();
-    if (reserveState == 0) {
+    if (reserveState == ReserveState::kEmpty) {
       EXPECT_EQ(g.piece.pieceColumn, 5) << "the interrupted piece is played where it is";
       EXPECT_EQ(m.NowMs() - start, 0);
       EXPECT_EQ(ScreenLines(after), ScreenLines(before));
@@ -310,7 +310,7 @@ TEST_F(PieceTest, InTheLastBlowEnterPieceOnlyShowsTheMarkOfARecalledPiece) {
 }
 
 TEST_F(PieceTest, TheFirstEnterParksThePieceInTheReserve) {
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   StartTurn();
   // Until the first exchange the black carrier window covers the parking place.
   EXPECT_EQ(ScreenColours(Shown(), 74, 20, 75, 21), (std::vector<std::string>{"0000", "0000"}));
@@ -318,7 +318,7 @@ TEST_F(PieceTest, TheFirstEnterParksThePieceInTheReserve) {
 
   EXPECT_EQ(SwapWithReserve(g, 50), 0);
 
-  EXPECT_EQ(g.piece.reserveState, 1);
+  EXPECT_EQ(g.piece.reserveState, ReserveState::kHolding);
   EXPECT_EQ(Letters(g.piece.reserveCodes), "BGC");
   EXPECT_EQ(g.results.reserveUses, 1);
   const ScreenCells shown = Shown();
@@ -332,7 +332,7 @@ TEST_F(PieceTest, TheFirstEnterParksThePieceInTheReserve) {
 }
 
 TEST_F(PieceTest, EnterBeforeTheFirstMoveExchangesBackAndForth) {
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   StartTurn();
   ASSERT_EQ(SwapWithReserve(g, 50), 0);
   StartTurn();  // the next piece: 4, 5, 6
@@ -348,7 +348,7 @@ TEST_F(PieceTest, EnterBeforeTheFirstMoveExchangesBackAndForth) {
     const int64_t start = m.NowMs();
     EXPECT_EQ(SwapWithReserve(g, 50), 1);
     EXPECT_EQ(g.results.reserveUses, ++uses);
-    EXPECT_EQ(g.piece.reserveState, 1);
+    EXPECT_EQ(g.piece.reserveState, ReserveState::kHolding);
     EXPECT_EQ(Letters(g.piece.pieceCodes), e.piece);
     EXPECT_EQ(Letters(g.piece.reserveCodes), e.reserve);
     const ScreenCells shown = Shown();
@@ -359,7 +359,7 @@ TEST_F(PieceTest, EnterBeforeTheFirstMoveExchangesBackAndForth) {
     // Two slides of eleven pauses of 10, then the piece drawn with 1 unit a cell.
     EXPECT_EQ(m.NowMs() - start, 2 * 11 * 10 + 3);
   }
-  EXPECT_EQ(g.flow.turnPhase, 1);
+  EXPECT_EQ(g.flow.turnPhase, TurnPhase::kNotMoved);
 }
 
 struct RecallCase {
@@ -375,25 +375,25 @@ class RecallTest : public testing::TestWithParam<RecallCase>, protected FieldGam
 TEST_P(RecallTest, TheReservePieceClimbsToTheTopOfTheMiddleColumn) {
   const RecallCase& c = GetParam();
   // A turn put 4, 5, 6 into the reserve; the next piece was shifted to column 5.
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   g.random.sequenceIndex = 3;
   ASSERT_EQ(PrepareTurn(g), 1);
   EnterPiece(g);
   ASSERT_EQ(SwapWithReserve(g, 50), 0);
   ASSERT_EQ(PrepareTurn(g), 1);
   EnterPiece(g);
-  g.keys.moveKind = 3;
+  g.keys.moveKind = MoveKind::kRight;
   MovePiece(g, g.windows.boardWindow);
   MovePiece(g, g.windows.boardWindow);
   ASSERT_EQ(g.piece.pieceColumn, 5);
 
   // The time is over; the board may have glided left.
-  g.flow.gameState = 0;
-  Layout& l = g.layout;
-  l.boardLeftX = static_cast<int16_t>(c.boardLeft);
-  l.boardRightX = static_cast<int16_t>(c.boardLeft + 13);
-  PlaceWindow(g, g.windows.boardWindow, l.boardLeftX, l.boardTopY, l.boardRightX, l.boardBottomY,
-              0);
+  g.flow.gameState = GameState::kNoPlay;
+  const Layout& l = g.layout;
+  g.places.boardLeftX = static_cast<int16_t>(c.boardLeft);
+  g.places.boardRightX = static_cast<int16_t>(c.boardLeft + 13);
+  PlaceWindow(g, g.windows.boardWindow, g.places.boardLeftX, l.boardTopY, g.places.boardRightX,
+              l.boardBottomY, 0);
   WhitenPiece(g);
   EXPECT_EQ(ColumnOnScreen(Shown(), 5, 0, 14, c.boardLeft), "............WWW")
       << "the piece is white and the landing mark gone";
@@ -423,7 +423,7 @@ TEST_P(RecallTest, TheReservePieceClimbsToTheTopOfTheMiddleColumn) {
   EXPECT_EQ(m.Tones()[0].startMs - start, climb);
   EXPECT_EQ(m.Tones()[0].lengthMs, 5);
   EXPECT_EQ(m.NowMs() - start, climb + 5 + 75 + 3 * 5);
-  EXPECT_EQ(g.piece.reserveState, 2);
+  EXPECT_EQ(g.piece.reserveState, ReserveState::kRecalled);
   EXPECT_EQ(Letters(g.piece.pieceCodes), "RMY");
   EXPECT_EQ(g.piece.pieceColumn, 3);
   const ScreenCells shown = Shown();
@@ -454,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PieceTest, AtTheEndOfTimeAnEmptyReserveLeavesTheHoveringPiece) {
   ShowBoard({"BG...RC"});
   Hover(g, kBGC, 5);
-  g.flow.gameState = 0;
+  g.flow.gameState = GameState::kNoPlay;
   const ScreenCells before = Shown();
   const int64_t start = m.NowMs();
 
@@ -466,7 +466,7 @@ TEST_F(PieceTest, AtTheEndOfTimeAnEmptyReserveLeavesTheHoveringPiece) {
   EXPECT_EQ(ScreenColours(Shown(), 0, 0, 79, 24), ScreenColours(before, 0, 0, 79, 24));
   EXPECT_EQ(m.NowMs() - start, 0);
   EXPECT_TRUE(m.Tones().empty());
-  EXPECT_EQ(g.piece.reserveState, 0);
+  EXPECT_EQ(g.piece.reserveState, ReserveState::kEmpty);
   EXPECT_EQ(g.piece.pieceColumn, 5);
   EXPECT_EQ(Letters(g.piece.pieceCodes), "BGC");
 }

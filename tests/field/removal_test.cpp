@@ -58,7 +58,7 @@ TEST_P(CountLinesTest, EveryCellCountsStepPointsPerLineWithAClickEach) {
   const CountCase& c = GetParam();
   ShowBoard(c.board);
   ASSERT_GT(FindLines(g, g.windows.boardWindow), 0);
-  g.flow.gameState = c.gameState;
+  g.flow.gameState = GameState{c.gameState};
   g.flow.stepPoints = c.stepPoints;
   g.points.removalPoints = 99;
   const int64_t start = m.NowMs();
@@ -189,7 +189,7 @@ class RemoveTest : public testing::TestWithParam<RemovalCase>, protected Removal
 
 TEST_P(RemoveTest, MarkedCellsGoAndTheCellsAboveFall) {
   const RemovalCase& c = GetParam();
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   Count(c.before, c.stepPoints);
   g.points.turnPoints = 0;
 
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 class RemovalTest : public testing::Test, protected RemovalGame {};
 
 TEST_F(RemovalTest, TwoStackedCellsFlashAndFallOneAtATime) {
-  g.flow.gameState = 0;
+  g.flow.gameState = GameState::kNoPlay;
   Count({"G......", "RRR....", "BBB...."}, 0);
   FrameLog log(m);
   const int64_t start = m.NowMs();
@@ -283,7 +283,7 @@ TEST_F(RemovalTest, TwoStackedCellsFlashAndFallOneAtATime) {
 }
 
 TEST_F(RemovalTest, CreditingShowsTheSumsAndPausesPerPoint) {
-  g.flow.gameState = 0;
+  g.flow.gameState = GameState::kNoPlay;
   Count({".B.....", "BBB....", "GBR...."}, 4);
   const int64_t start = m.NowMs();
 

@@ -35,7 +35,7 @@ const std::vector<std::string> kEmptyRows(kBoardRows, ".......");
 class TurnStartTest : public testing::Test, protected FieldGame {
  protected:
   void SetUp() override {
-    g.flow.gameState = 1;
+    g.flow.gameState = GameState::kTimedGame;
     g.points.score = 123;
     WriteNumberCentred(g, g.windows.scoreBox, g.points.score, 11, 1);
   }
@@ -91,7 +91,7 @@ TEST_F(TurnStartTest, PrepareTurnRedrawsTheBoardEmptiesTheSentinelAndTakesThePie
   EXPECT_EQ(Letters(g.piece.nextCodes), "GCR");
   EXPECT_EQ(g.random.sequenceIndex, 1);
   EXPECT_EQ(g.points.score, 123);
-  EXPECT_EQ(g.flow.gameState, 1);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
   EXPECT_EQ(m.NowMs() - start, 0);
   EXPECT_TRUE(m.Tones().empty());
 }
@@ -102,7 +102,7 @@ TEST_F(TurnStartTest, AStackOfTwelveOverflowsOnlyAfterTheDropThatFillsRowTwelve)
   ASSERT_EQ(PrepareTurn(g), 1);
   EnterPiece(g);
   EXPECT_EQ(ColumnOnScreen(Shown(), 3, 12, 14), "BGC");
-  g.keys.moveKind = 4;
+  g.keys.moveKind = MoveKind::kDrop;
   ASSERT_EQ(MovePiece(g, g.windows.boardWindow), 0);
   ASSERT_EQ(g.piece.pieceRow, 12);
 
@@ -114,7 +114,7 @@ TEST_F(TurnStartTest, AnOverflowComfortsWipesAndEmptiesTheWholeBoard) {
   ShowBoard(kOverflowing);
   FrameLog log(m);
   std::vector<int16_t> messageTops;
-  log.alsoNote = [&] { messageTops.push_back(g.layout.messageTop); };
+  log.alsoNote = [&] { messageTops.push_back(g.places.messageTop); };
 
   EXPECT_EQ(PrepareTurn(g), 0);
 
@@ -124,9 +124,9 @@ TEST_F(TurnStartTest, AnOverflowComfortsWipesAndEmptiesTheWholeBoard) {
   EXPECT_EQ(ScreenBoardRows(Shown()), kEmptyRows);
   EXPECT_EQ(g.points.score, 0);
   EXPECT_EQ(ScoreShown(), "0");
-  EXPECT_EQ(g.flow.gameState, 1);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
   EXPECT_EQ(g.flow.firstOverflow, 0);
-  EXPECT_EQ(g.layout.messageTop, 4);
+  EXPECT_EQ(g.places.messageTop, 4);
   EXPECT_EQ(Letters(g.piece.pieceCodes), "BGC") << "the piece was taken before the check";
   // Each message comes with the box one row higher than it stands: from home (4) for the
   // first, from row 3, where the wipe leaves it, for the second; the message routine types it
@@ -196,7 +196,7 @@ TEST_F(TurnStartTest, TheSecondOverflowComfortsAndEmptiesWithoutTheWipe) {
   m.ClearTones();
   FrameLog log(m);
   std::vector<int16_t> messageTops;
-  log.alsoNote = [&] { messageTops.push_back(g.layout.messageTop); };
+  log.alsoNote = [&] { messageTops.push_back(g.places.messageTop); };
   start = m.NowMs();
 
   EXPECT_EQ(PrepareTurn(g), 0);
@@ -208,7 +208,7 @@ TEST_F(TurnStartTest, TheSecondOverflowComfortsAndEmptiesWithoutTheWipe) {
   EXPECT_EQ(BoardRows(g), kEmptyRows);
   EXPECT_EQ(ScreenBoardRows(Shown()), kEmptyRows);
   EXPECT_EQ(ScoreShown(), "0");
-  EXPECT_EQ(g.flow.gameState, 1);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
   EXPECT_TRUE(TonesOf(m, 500).empty()) << "no wipe beep";
   EXPECT_EQ(TonesOf(m, 2001).size(), 1u) << "the chime";
   // The box rises a row for each message and never falls through the board.
@@ -216,18 +216,18 @@ TEST_F(TurnStartTest, TheSecondOverflowComfortsAndEmptiesWithoutTheWipe) {
 }
 
 TEST_F(TurnStartTest, TheWipeFallsFasterAndClimbsSlower) {
-  g.flow.gameState = 2;
+  g.flow.gameState = GameState::kTimeOver;
   g.pacing.soundOn = 0;  // the beep at the bottom is forced
-  g.layout.messageTop = 4;
+  g.places.messageTop = 4;
   // The time and the message box's top row at each screen shown.
   FrameLog log(m);
   std::vector<std::pair<int64_t, int16_t>> moves;
-  log.alsoNote = [&] { moves.emplace_back(m.NowMs(), g.layout.messageTop); };
+  log.alsoNote = [&] { moves.emplace_back(m.NowMs(), g.places.messageTop); };
   const int64_t start = m.NowMs();
 
   WipeBoard(g, 7);
 
-  moves.emplace_back(m.NowMs(), g.layout.messageTop);
+  moves.emplace_back(m.NowMs(), g.places.messageTop);
   // The pause before each move to the next row: d (d + 1) / 7 falling from d = 19, after the
   // 42 units of showing the box; d d / 7 rising from d = 4, after the beep of 5 and 100.
   const std::vector<std::pair<int16_t, int64_t>> expected = {
@@ -246,7 +246,7 @@ TEST_F(TurnStartTest, TheWipeFallsFasterAndClimbsSlower) {
     top = row;
   }
   EXPECT_EQ(steps, expected);
-  EXPECT_EQ(g.layout.messageTop, 3);
+  EXPECT_EQ(g.places.messageTop, 3);
   EXPECT_EQ(g.flow.firstOverflow, 0);
 
   // At the bottom the box covers row 0 with its black first line, under white lines on all the
@@ -268,18 +268,18 @@ TEST_F(TurnStartTest, TheWipeFallsFasterAndClimbsSlower) {
   const int64_t again = m.NowMs();
   WipeBoard(g, 7);
   EXPECT_EQ(m.NowMs(), again);
-  EXPECT_EQ(g.layout.messageTop, 3);
+  EXPECT_EQ(g.places.messageTop, 3);
 }
 
 TEST(WipeBoardSpeedTest, SpeedZeroCountsAsOne) {
   int64_t lengths[2] = {};
   for (int speed : {0, 1}) {
     FieldGame f;
-    f.g.flow.gameState = 2;
-    f.g.layout.messageTop = 4;
+    f.g.flow.gameState = GameState::kTimeOver;
+    f.g.places.messageTop = 4;
     WipeBoard(f.g, speed);
     lengths[speed] = f.m.NowMs();
-    EXPECT_EQ(f.g.layout.messageTop, 3);
+    EXPECT_EQ(f.g.places.messageTop, 3);
   }
   EXPECT_EQ(lengths[0], lengths[1]);
   EXPECT_GT(lengths[1], 984) << "longer than at speed 7";
@@ -297,8 +297,8 @@ class LastBlowTest : public testing::TestWithParam<LastBlowCase>, protected Fiel
 
 TEST_P(LastBlowTest, TheTurnStartTakesNoPieceAndDrawsNothing) {
   const LastBlowCase& c = GetParam();
-  g.flow.gameState = 0;
-  g.piece.reserveState = c.reserveState;
+  g.flow.gameState = GameState::kNoPlay;
+  g.piece.reserveState = ReserveState{c.reserveState};
   // Even an overflowing board: the last blow never checks it. The screen still shows the
   // empty board, so a redraw would show.
   SetBoard(g, kOverflowing);
@@ -319,7 +319,7 @@ TEST_P(LastBlowTest, TheTurnStartTakesNoPieceAndDrawsNothing) {
   EXPECT_EQ(ScreenLines(Shown()), ScreenLines(before));
   EXPECT_EQ(m.NowMs(), start);
   EXPECT_TRUE(m.Tones().empty());
-  EXPECT_EQ(g.flow.gameState, 0);
+  EXPECT_EQ(g.flow.gameState, GameState::kNoPlay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reserve, LastBlowTest,

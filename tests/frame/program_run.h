@@ -25,7 +25,6 @@
 
 namespace temiros {
 
-inline constexpr KeyWord kEnterKey = 0x1C0D;
 inline constexpr KeyWord kUpKey = 0x4800;
 
 // The texts the screens of a run are recognised by (code page 437 bytes), with the screen row

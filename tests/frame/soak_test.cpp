@@ -182,7 +182,7 @@ TEST_F(Soak, RandomGamesEndWellAndKeepTheirBooks) {
     Game game(hm);
 
     // The requisites, sometimes with a time refused or the confirmation turned down.
-    const std::string subject = "S" + std::to_string(seed);
+    const std::string subject = std::string("S").append(std::to_string(seed));
     const int minutes = std::uniform_int_distribution<int>(2, 9)(rng);
     hm.Type(subject + "\r\r");
     if (chance(30)) hm.Type("1\r");

@@ -54,7 +54,7 @@ TEST_F(Turns, PieceIntoTheEmptyReserveEndsTheTurn) {
   });
   ASSERT_EQ(Run(), 0);
 
-  EXPECT_EQ(piece.reserveState, 1);
+  EXPECT_EQ(piece.reserveState, ReserveState::kHolding);
   EXPECT_EQ(piece.reserveCodes, first);
   EXPECT_EQ(g.results.reserveUses, 1);
   EXPECT_EQ(drops, 0);
@@ -88,13 +88,13 @@ TEST_F(Turns, EnterAfterAMoveOnlySaysSorryWithTheBuzz) {
         after = g.screen.Compose();
         pieceAfter = g.piece;
         EXPECT_EQ(g.board.board, boardBefore.board);
-        EXPECT_EQ(g.flow.turnPhase, 2);
+        EXPECT_EQ(g.flow.turnPhase, TurnPhase::kMoved);
       });
   ASSERT_EQ(Run(), 0);
 
   EXPECT_EQ(pieceAfter.pieceCodes, pieceBefore.pieceCodes);
   EXPECT_EQ(pieceAfter.pieceColumn, pieceBefore.pieceColumn);
-  EXPECT_EQ(pieceAfter.reserveState, 0);
+  EXPECT_EQ(pieceAfter.reserveState, ReserveState::kEmpty);
   EXPECT_EQ(g.results.reserveUses, 0);
   EXPECT_NE(ScreenText(after, 17, 63, 71).find("SORRY"), std::string::npos);
   // Nothing else on the screen changed but the clock.
@@ -105,7 +105,7 @@ TEST_F(Turns, EnterAfterAMoveOnlySaysSorryWithTheBuzz) {
       const bool title = row == 17 && x >= 63 && x <= 72;
       const size_t i = static_cast<size_t>(row * kScreenColumns + x);
       if (!clock && !title && !(after[i] == before[i])) {
-        changed += " " + std::to_string(x) + "," + std::to_string(row);
+        changed.append(" ").append(std::to_string(x)).append(",").append(std::to_string(row));
       }
     }
   }
@@ -186,7 +186,7 @@ TEST_F(Turns, TimeRunningOutDuringAChainLetsTheChainFinish) {
     entryWeight = g.flow.entryWeight;
   });
   int16_t pointsAtDeadline = -1;
-  int16_t stateAtDeadline = -1;
+  GameState stateAtDeadline = GameState::kNoPlay;
   OnEveryScreen([&](const ScreenCells&, int64_t) {
     if (pointsAtDeadline < 0 && GameStartMs() >= 0 && GameMs() >= 119000) {
       pointsAtDeadline = g.points.turnPoints;
@@ -200,7 +200,7 @@ TEST_F(Turns, TimeRunningOutDuringAChainLetsTheChainFinish) {
   ASSERT_GE(entryWeight, 0);
   const int chainPoints = 3 * entryWeight + 3 * (entryWeight + 1);
   // At the deadline the chain was still being counted ...
-  EXPECT_EQ(stateAtDeadline, 1);
+  EXPECT_EQ(stateAtDeadline, GameState::kTimedGame);
   EXPECT_GE(pointsAtDeadline, 0);
   EXPECT_LT(pointsAtDeadline, chainPoints);
   // ... and it finished and scored in full before the end of time was noticed.
@@ -232,7 +232,7 @@ TEST_F(Turns, FillingTheLastEmptyColumnRelightsTheLabelsAndPaysSixteen) {
     }
   });
   int16_t turnPoints = -1;
-  int16_t turnState = -1;
+  TurnState turnState = TurnState::kNoLanding;
   CueLeave(*this, TurnsStarted(3), [&] {
     turnPoints = g.points.turnPoints;
     turnState = g.flow.turnState;
@@ -243,7 +243,7 @@ TEST_F(Turns, FillingTheLastEmptyColumnRelightsTheLabelsAndPaysSixteen) {
   EXPECT_EQ(labelsAtCount, "+1+2+3+4+3+2+1");
   EXPECT_EQ(underlineAtCount, std::string(14, '_'));
   EXPECT_EQ(turnPoints, 3 * 16);
-  EXPECT_EQ(turnState, 2);
+  EXPECT_EQ(turnState, TurnState::kNoEmptyColumn);
 }
 
 TEST_F(Turns, TheFirstTurnSetsBrightBackgroundsAndTheSecondWipesTheStartTexts) {

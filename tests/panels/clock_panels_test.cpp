@@ -22,7 +22,7 @@ class ClockTest : public PanelTest {
   // after each, the hook may let time pass as a long animation would.
   void RunClock(const std::function<void(int)>& hook = {}) {
     int shown = g.clock.shownSecond;
-    while (g.flow.gameState == 1) {
+    while (g.flow.gameState == GameState::kTimedGame) {
       if (KeyHit(g) != 0) break;
       TickClock(g);
       if (g.clock.shownSecond == shown) continue;
@@ -66,7 +66,7 @@ TEST_F(ClockTest, CountsTwoMinutesDown) {
   // The game starts on the edge of a clock second.
   EXPECT_EQ(m.NowMs(), 1000);
   EXPECT_EQ(g.clock.clockStart, 5001);
-  EXPECT_EQ(g.flow.gameState, 1);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
   EXPECT_EQ(ReadClockFace(Cells()), "2:00 n:nn \u2593");
   EXPECT_EQ(TitleLine(),
             "\u250C" + Repeat(kLine, 11) + "  COUNT_DOWN  " + Repeat(kLine, 11) + "\u2510");
@@ -91,7 +91,7 @@ TEST_F(ClockTest, CountsTwoMinutesDown) {
   for (const auto& [elapsed, face] : styled) EXPECT_EQ(faces[elapsed], face) << elapsed;
 
   // The time is over at 119 s; 0:01 stays on the clock.
-  EXPECT_EQ(g.flow.gameState, 2);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimeOver);
   EXPECT_GE(m.NowMs() - startMs, 119000);
   EXPECT_LT(m.NowMs() - startMs, 119030);
   EXPECT_EQ(ReadClockFace(Cells()), "0:01 b:bb \u2588");
@@ -118,7 +118,7 @@ TEST_F(ClockTest, SkippedSecondsJumpToTheCurrentValue) {
   EXPECT_EQ(faces[114], "0:05 n:nn \u2593");
   EXPECT_EQ(faces[118], "0:01 n:nn \u2593");
   EXPECT_TRUE(m.Tones().empty());
-  EXPECT_EQ(g.flow.gameState, 2);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimeOver);
 }
 
 // The minutes are drawn only at :00 and :59; when an animation hides both, or the clock's
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(KeyAfterSomeSeconds, AnnounceBeepTest,
 TEST_F(ClockTest, TimeOverFlashesZeroAndTakesTheSecondsAway) {
   StartClock(g);
   g.panel = {kFullBlock, ' ', 'W', 'N'};  // as the last ten seconds leave it
-  g.flow.gameState = 2;
+  g.flow.gameState = GameState::kTimeOver;
   std::vector<std::string> shown;
   m.OnPresent([&shown](const ScreenCells& cells, int64_t) {
     const std::string face = ReadClockFace(cells).substr(0, 9);

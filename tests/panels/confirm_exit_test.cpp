@@ -8,13 +8,10 @@
 namespace temiros {
 namespace {
 
-constexpr KeyWord kEnter = 0x1C0D;
-constexpr KeyWord kEsc = 0x011B;
-
 class ConfirmExitTest : public PanelTest {
  protected:
   ConfirmExitTest() {
-    g.flow.gameState = 1;  // Esc is read while the game runs
+    g.flow.gameState = GameState::kTimedGame;  // Esc is read while the game runs
     // Record the Esc box's corner and " KUU " line on every presented screen.
     m.OnPresent([this](const ScreenCells& cells, int64_t nowMs) {
       corners.push_back(CellAt(cells, 5, 4).attr);
@@ -28,7 +25,7 @@ class ConfirmExitTest : public PanelTest {
 
 TEST_F(ConfirmExitTest, AnotherKeyTakesTheBoxAwayAndIsUsedUp) {
   const ScreenCells before = Cells();
-  m.Key(kEnter, 1250);
+  m.Key(kEnterKey, 1250);
 
   EXPECT_EQ(ConfirmExit(g), 0);
 
@@ -42,10 +39,10 @@ TEST_F(ConfirmExitTest, AnotherKeyTakesTheBoxAwayAndIsUsedUp) {
   EXPECT_EQ(Cells(), before);
   EXPECT_EQ(m.KeysLeft(), 0u);
   EXPECT_EQ(KeyHit(g), 0);
-  EXPECT_EQ(g.flow.gameState, 1);
+  EXPECT_EQ(g.flow.gameState, GameState::kTimedGame);
 
   // The next Esc brings the box back, fresh, and a second Esc confirms.
-  m.Key(kEsc, 2000);
+  m.Key(kEscKey, 2000);
   EXPECT_EQ(ConfirmExit(g), 1);
   EXPECT_EQ(Text(6, 5, 13), "\u2551  KUU  \u2551");
   EXPECT_EQ(Text(5, 5, 13), "\u2551       \u2551");
@@ -53,7 +50,7 @@ TEST_F(ConfirmExitTest, AnotherKeyTakesTheBoxAwayAndIsUsedUp) {
 }
 
 TEST_F(ConfirmExitTest, TheBoxShowsItsTitle) {
-  m.Key(kEnter, 50);
+  m.Key(kEnterKey, 50);
   std::string title;
   m.OnPresent([&title](const ScreenCells& cells, int64_t) {
     if (title.empty()) title = ScreenText(cells, 4, 5, 13);
@@ -73,8 +70,8 @@ class SecondEscTest : public ConfirmExitTest,
 
 TEST_P(SecondEscTest, ASecondEscConfirms) {
   const SecondEscCase& c = GetParam();
-  g.flow.gameState = c.gameState;
-  m.Key(kEsc, 700);
+  g.flow.gameState = GameState{c.gameState};
+  m.Key(kEscKey, 700);
 
   EXPECT_EQ(ConfirmExit(g), 1);
 

@@ -14,8 +14,9 @@ namespace {
 // A screen row: blank at columns 0 and 79, `left` underscores from column 1 and `right`
 // underscores ending at column 78.
 std::string FrameRow(int left, int right) {
-  return " " + std::string(left, '_') + std::string(78 - left - right, ' ') +
-         std::string(right, '_') + " ";
+  std::string row = " ";
+  row.append(left, '_').append(78 - left - right, ' ').append(right, '_').append(" ");
+  return row;
 }
 
 class ScreenFrameTest : public GameScreenTest {
@@ -115,7 +116,7 @@ TEST_F(MessageTest, TypeMessageTypesInTheRaisedBoxOverAFreshCapital) {
 
   TypeMessage(g, "   BE HAPPY   ", 0);
 
-  EXPECT_EQ(g.layout.messageTop, 3);
+  EXPECT_EQ(g.places.messageTop, 3);
   EXPECT_EQ(Text(3, 15, 40), "  ____   BE HAPPY   ____  ");
   EXPECT_EQ(Text(4, 21, 34), "__          __");
   // Under the box the capital's top row is all underscores again.
@@ -152,7 +153,7 @@ TEST_F(MessageTest, AnnounceMessageTypesAboveTheBoardAndLeavesTheTextOnTheBackdr
 
     // The box is home on rows 4..6 with a black first row; the text stays on the backdrop's top
     // row, black on light grey, between the capital's underscores.
-    EXPECT_EQ(g.layout.messageTop, 4);
+    EXPECT_EQ(g.places.messageTop, 4);
     EXPECT_EQ(Text(3, 15, 40), "  ____" + c.text + "____  ");
     EXPECT_EQ(ScreenColours(Cells(), 21, 3, 34, 3)[0], [] {
       std::string s;
@@ -180,7 +181,7 @@ class CurtainTest : public GameScreenTest {
     MoveBox(g, w.topBarBox, 1, 1, 78, 1, 0);
     Mark(w.topBarBox, "TOPBAR");
     // The opening screen lets the curtain down to the bottom row.
-    g.layout.bannerRow = 23;
+    g.places.bannerRow = 23;
     LowerBanner(g, 24, 0, 0);
     m.ClearTones();
   }
@@ -200,8 +201,8 @@ class CurtainTest : public GameScreenTest {
 
   // Moves the curtain to hem row r without pauses.
   void PlaceCurtain(int r) {
-    if (r < g.layout.bannerRow) RaiseBanner(g, r, 0, 0);
-    if (r > g.layout.bannerRow) LowerBanner(g, r, 0, 0);
+    if (r < g.places.bannerRow) RaiseBanner(g, r, 0, 0);
+    if (r > g.places.bannerRow) LowerBanner(g, r, 0, 0);
     m.ClearTones();
   }
 
@@ -260,7 +261,7 @@ TEST_F(CurtainTest, TheCurtainRollsARowAStepToItsTarget) {
     const int step = roll.target >= roll.from ? 1 : -1;
     for (int r = roll.from; r != roll.target + step; r += step) expected.push_back(r);
     EXPECT_EQ(hems, expected);
-    EXPECT_EQ(g.layout.bannerRow, roll.target);
+    EXPECT_EQ(g.places.bannerRow, roll.target);
     ExpectCurtainAt(roll.target);
     if (roll.beep) {
       ASSERT_EQ(m.Tones().size(), 1u);
@@ -283,7 +284,7 @@ TEST_F(CurtainTest, RaisedToTheTopTheCurtainGoesUnderTheTopBar) {
 
   // Fifteen placements, then the bright backgrounds' own pause.
   EXPECT_EQ(m.NowMs() - start, 15 * (9 * 2 + 2) + 100);
-  EXPECT_EQ(g.layout.bannerRow, 1);
+  EXPECT_EQ(g.places.bannerRow, 1);
   EXPECT_FALSE(m.Blinking());
   const ScreenCells cells = Cells();
   EXPECT_EQ(ScreenText(cells, 1, 1, 6), "TOPBAR");
@@ -304,7 +305,7 @@ TEST_F(CurtainTest, WithoutBannersTheCurtainNeverMoves) {
       } else {
         LowerBanner(g, target, 3, 3);
       }
-      EXPECT_EQ(g.layout.bannerRow, 24);
+      EXPECT_EQ(g.places.bannerRow, 24);
       EXPECT_EQ(Cells(), before);
     }
   }

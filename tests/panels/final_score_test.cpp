@@ -15,7 +15,7 @@ class FinalScoreTest : public PanelTest {
     g.panel = {kFullBlock, ' ', 'W', 'N'};
     ShowTimeOverClock(g);
     MovePanel(g, g.windows.clockFrameWindow, 30, 6, 74, 16, 0);
-    g.flow.gameState = 0;
+    g.flow.gameState = GameState::kNoPlay;
     g.points.score = 7;
   }
 };
@@ -56,7 +56,7 @@ TEST_P(LastBlowTest, CountsPointsOnlyInTheLastBlow) {
   const LastBlowCase& c = GetParam();
   ShowFinalScore(g);
   g.points.lastBlowPoints = 5;
-  g.flow.gameState = c.gameState;
+  g.flow.gameState = GameState{c.gameState};
   m.ClearTones();
   const ScreenCells before = Cells();
   const int64_t start = m.NowMs();

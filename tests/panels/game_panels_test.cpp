@@ -45,7 +45,8 @@ TEST_F(GamePanelsTest, LayOutGamePanelsDrawsTheBackdropAndTheBoxesAroundTheBoard
   for (const Row& r : backdrop) EXPECT_EQ(Text(r.row, 15, 40), r.text) << "row " << r.row;
   // The shaft is light grey under the board; the swatch shows the first piece's colour.
   for (int row = 7; row <= 20; ++row) {
-    EXPECT_EQ(Backgrounds(row, 20, 35), "0" + std::string(14, '7') + "0") << "row " << row;
+    EXPECT_EQ(Backgrounds(row, 20, 35), std::string("0").append(14, '7').append("0"))
+        << "row " << row;
   }
   EXPECT_EQ(Backgrounds(5, 25, 30), "00CC00");
 
@@ -57,8 +58,8 @@ TEST_F(GamePanelsTest, LayOutGamePanelsDrawsTheBackdropAndTheBoxesAroundTheBoard
   EXPECT_EQ(Attr(6, 9), 0x9F);
   EXPECT_EQ(Attr(6, 18), 0x4F);
   EXPECT_EQ(ScreenColours(Cells(), 8, 17, 14, 17)[0], "4F4F4F4F4F4F4F");
-  EXPECT_EQ(g.points.barTopY, g.layout.barBaseY);
-  EXPECT_EQ(g.layout.messageTop, 4);
+  EXPECT_EQ(g.points.barTopY, g.places.barBaseY);
+  EXPECT_EQ(g.places.messageTop, 4);
 }
 
 TEST_F(GamePanelsTest, CreditPointsShowsTheTurnAndThePassCellByCell) {

@@ -115,7 +115,7 @@ TEST(GameColourOf, UnknownCodeReportsItselfWaitsAndKeepsThePreviousColour) {
     const WindowId w = g.screen.OpenWindow(0, 0, 79, 24, 7, 0);
     g.screen.GotoXY(3, 2);
     GameColourOf(g, 4);
-    g.flow.gameState = c.gameState;
+    g.flow.gameState = GameState{c.gameState};
     g.colours.cellContrast = 3;
 
     EXPECT_EQ(GameColourOf(g, 'x'), 12);
@@ -188,7 +188,7 @@ TEST(GreyOf, UnknownCodeBuzzesAndAnswersLightRed) {
     HeadlessMachine m;
     Game g(m);
     GreyOf(g, 'n');
-    g.flow.gameState = c.gameState;
+    g.flow.gameState = GameState{c.gameState};
     g.pacing.soundOn = c.soundOn;
     EXPECT_EQ(GreyOf(g, 'x'), 12);
     EXPECT_EQ(GreyOf(g, 5), 12);

@@ -116,7 +116,7 @@ TEST(MoveKeys, EveryMoveKeyInEveryFormClassifies) {
     SCOPED_TRACE(Hex(c.word));
     HeadlessMachine m;
     Game g(m);
-    g.flow.gameState = 1;
+    g.flow.gameState = GameState::kTimedGame;
     m.Key(c.word);
     EXPECT_EQ(ReadKey(g), c.word);
     EXPECT_EQ(g.keys.biosKey, c.word);
@@ -124,7 +124,7 @@ TEST(MoveKeys, EveryMoveKeyInEveryFormClassifies) {
     EXPECT_EQ(g.keys.lastScan, c.lastScan);
     EXPECT_EQ(g.keys.lastDigit, c.lastDigit);
     EXPECT_EQ(ClassifyMoveKey(g), 1);
-    EXPECT_EQ(g.keys.moveKind, c.moveKind);
+    EXPECT_EQ(g.keys.moveKind, MoveKind{c.moveKind});
     EXPECT_TRUE(m.Tones().empty());
     EXPECT_EQ(m.NowMs(), 0);
   }
@@ -135,13 +135,13 @@ TEST(MoveKeys, OtherKeysGetTheRefusalBuzzAndKeepTheMove) {
     SCOPED_TRACE(Hex(c.word));
     HeadlessMachine m;
     Game g(m);
-    g.keys.moveKind = 3;
+    g.keys.moveKind = MoveKind::kRight;
     m.Key(c.word);
     ReadKey(g);
     EXPECT_EQ(g.keys.lastKey, c.lastKey);
     EXPECT_EQ(g.keys.lastScan, c.lastScan);
     EXPECT_EQ(ClassifyMoveKey(g), 0);
-    EXPECT_EQ(g.keys.moveKind, 3);
+    EXPECT_EQ(g.keys.moveKind, MoveKind::kRight);
     ASSERT_EQ(m.Tones().size(), 1u);
     EXPECT_EQ(m.Tones()[0].hz, 25);
     EXPECT_EQ(m.Tones()[0].lengthMs, 200);
@@ -152,7 +152,7 @@ TEST(MoveKeys, RefusalBuzzIsHeardDuringTheTimedGameAtAFifth) {
   for (const uint8_t soundOn : {1, 0}) {
     HeadlessMachine m;
     Game g(m);
-    g.flow.gameState = 1;
+    g.flow.gameState = GameState::kTimedGame;
     g.pacing.soundOn = soundOn;
     m.Key(0x3B00);
     ReadKey(g);

@@ -26,7 +26,7 @@ TEST(Pause, ShrinksToAFifthOnlyInTheTimedGameAndOnlyWhenNotForced) {
     SCOPED_TRACE(testing::Message() << c.gameState << " " << c.n << " " << c.forced);
     HeadlessMachine m;
     Game g(m);
-    g.flow.gameState = c.gameState;
+    g.flow.gameState = GameState{c.gameState};
     Pause(g, c.n, c.forced);
     EXPECT_EQ(m.NowMs(), c.waitMs);
   }
@@ -84,7 +84,7 @@ TEST(PlaySound, GatesCodesAndLengths) {
                                     << " code " << c.code << " forced " << c.forced);
     HeadlessMachine m;
     Game g(m);
-    g.flow.gameState = c.gameState;
+    g.flow.gameState = GameState{c.gameState};
     g.pacing.soundOn = c.soundOn;
     PlaySound(g, c.code, c.length, c.pauseAfter, c.forced);
     EXPECT_EQ(Played(m), c.tones);
@@ -129,7 +129,7 @@ TEST(PlayChime, ThreeNotesShrinkingInTheTimedGameSilencedOnlyBySoundOff) {
     SCOPED_TRACE(testing::Message() << c.gameState << " " << int(c.soundOn));
     HeadlessMachine m;
     Game g(m);
-    g.flow.gameState = c.gameState;
+    g.flow.gameState = GameState{c.gameState};
     g.pacing.soundOn = c.soundOn;
     PlayChime(g, 1000);
     EXPECT_EQ(Played(m), c.tones);
@@ -141,7 +141,7 @@ TEST(SetBrightBackgrounds, StopsBlinkingThenPauses) {
   for (const int16_t state : {0, 1}) {
     HeadlessMachine m;
     Game g(m);
-    g.flow.gameState = state;
+    g.flow.gameState = GameState{state};
     ASSERT_TRUE(m.Blinking());
     SetBrightBackgrounds(g);
     EXPECT_FALSE(m.Blinking());

@@ -81,9 +81,10 @@ TEST(RandomGameColour, GoesThroughThePieceColoursAndKeepsTheContrast) {
   Reseed(g, 100);
   for (const int draw : ReferenceDraws(100, 30)) {
     const int16_t colour = kPieceColour[draw % 6 + 1];
-    EXPECT_EQ(RandomGameColour(g), colour);
+    const GameColour drawn = RandomGameColour(g);
+    EXPECT_EQ(drawn.colour, colour);
     EXPECT_EQ(g.colours.cellColour, colour);
-    EXPECT_EQ(g.random.frameContrast, (colour == 11 || colour == 14) ? 0 : 15);
+    EXPECT_EQ(drawn.contrast, (colour == 11 || colour == 14) ? 0 : 15);
   }
 }
 

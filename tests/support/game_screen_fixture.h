@@ -18,11 +18,11 @@ class GameScreenTest : public LaidOutGameTest {
  protected:
   GameScreenTest() {
     // The board on columns 21..34, its backdrop on 15..40, as the main screen places them.
-    Layout& l = g.layout;
-    l.boardLeftX = 21;
-    l.boardRightX = 34;
-    l.kolPanelX1 = 15;
-    l.kolPanelX2 = 40;
+    const Layout& l = g.layout;
+    g.places.boardLeftX = 21;
+    g.places.boardRightX = 34;
+    g.places.kolPanelX1 = 15;
+    g.places.kolPanelX2 = 40;
     g.random.colourSequence[0] = 4;  // the first piece's bottom cell is light red
     Windows& w = g.windows;
     for (TextBox* box : {&w.leftPillarBox, &w.stripeBox, &w.rightPillarBox, &w.topBarBox,

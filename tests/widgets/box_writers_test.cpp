@@ -85,7 +85,7 @@ TEST(BoxWriters, RepeatCharColouredClicksAfterEachCharacter) {
     TextBox box;
     OpenBox(g, box, 0, 0, 20, 2);
     ShowBox(g, box, 0);
-    g.flow.gameState = c.gameState;
+    g.flow.gameState = GameState{c.gameState};
     RepeatCharColoured(g, box, '*', 3, 'W', 'R', 2, 1, c.click);
     const ScreenCells cells = g.screen.Compose();
     EXPECT_EQ(ScreenText(cells, 0, 0, 4), " *** ");

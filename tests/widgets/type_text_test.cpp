@@ -63,7 +63,7 @@ TEST_F(TypeTextTest, BlankIsTypedSilently) {
 }
 
 TEST_F(TypeTextTest, DuringTheGameClicksAreSilentAndPausesAFifth) {
-  g.flow.gameState = 1;
+  g.flow.gameState = GameState::kTimedGame;
   TypeAndWatch("ab_c");
   EXPECT_EQ(Text(0, 1, 4), "ab_c");
   EXPECT_TRUE(m.Tones().empty());

@@ -14,8 +14,6 @@ namespace {
 constexpr KeyWord Key(uint8_t scan, uint8_t ch) { return KeyWord(scan << 8 | ch); }
 constexpr KeyWord Extended(uint8_t scan) { return KeyWord(scan << 8); }
 
-constexpr KeyWord kEnter = 0x1C0D;
-constexpr KeyWord kBackspace = 0x0E08;
 constexpr KeyWord kTab = 0x0F09;
 constexpr KeyWord kShiftTab = 0x0F00;
 constexpr KeyWord kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0x4D00;
@@ -89,7 +87,7 @@ constexpr std::array<KeypadKey, 16> kKeypad = {{
     {'x', 0x4838, kUp},            // 8
     {'y', 0x4939, kPageUp},        // 9
     {'n', 0x532E, kDelete},        // .
-    {'M', kEnter, kEnter},
+    {'M', kEnterKey, kEnterKey},
     {'j', 0x372A, 0x372A},  // *
     {'k', 0x4E2B, 0x4E2B},  // +
     {'m', 0x4A2D, 0x4A2D},  // -
@@ -129,9 +127,9 @@ constexpr std::array<CodeKey, 15> kCodeKeys = {{
     {KEY_NPAGE, kPageDown},
     {KEY_IC, kInsertKey},
     {KEY_DC, kDelete},
-    {KEY_BACKSPACE, kBackspace},
+    {KEY_BACKSPACE, kBackspaceKey},
     {KEY_BTAB, kShiftTab},
-    {KEY_ENTER, kEnter},
+    {KEY_ENTER, kEnterKey},
 }};
 
 // The keypad corners and centre ncurses knows, as the application codes they stand for.
@@ -165,10 +163,10 @@ KeyWord KeyOfCharacter(uint32_t c) {
   switch (c) {
     case 0x0D:
     case 0x0A:
-      return kEnter;
+      return kEnterKey;
     case 0x08:
     case 0x7F:
-      return kBackspace;
+      return kBackspaceKey;
     case 0x09:
       return kTab;
     case 0x1B:

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Fails on an include that points up the layers of src/: each layer may include its own headers
+# and those of the layers below it, never one above or beside it.
+#
+#   platform  <-  game.h  <-  services  <-  widgets  <-  experiment, panels  <-  field  <-  frame
+#
+# results/ reads results files for temiros-results: it sees only itself and platform/, and no
+# layer of the game includes it. The programs' main files may include anything.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+# The layers a file of each layer may include.
+declare -A allowed=(
+  [platform]="platform"
+  [game]="platform game"
+  [services]="platform game services"
+  [widgets]="platform game services widgets"
+  [experiment]="platform game services widgets experiment"
+  [panels]="platform game services widgets panels"
+  [field]="platform game services widgets panels field"
+  [frame]="platform game services widgets experiment panels field frame"
+  [results]="platform results"
+)
+
+layer_of() {
+  case "$1" in
+    game.h) echo game ;;
+    */*) echo "${1%%/*}" ;;
+    *) echo program ;;
+  esac
+}
+
+faults=0
+while IFS= read -r file; do
+  from="$(layer_of "${file}")"
+  [[ "${from}" == program ]] && continue
+  if [[ -z "${allowed[${from}]+set}" ]]; then
+    echo "${file}: folder ${from}/ is in no layer (add it to tools/check-layers.sh)"
+    faults=$((faults + 1))
+    continue
+  fi
+  while IFS= read -r line; do
+    number="${line%%:*}"
+    target="$(sed -E 's/.*#include "([^"]+)".*/\1/' <<< "${line}")"
+    to="$(layer_of "${target}")"
+    # A header beside the file, included by its bare name, is of the same layer.
+    [[ "${to}" == program && -f "$(dirname "${file}")/${target}" ]] && continue
+    if [[ " ${allowed[${from}]} " != *" ${to} "* ]]; then
+      echo "${file}:${number}: ${from}/ may not include \"${target}\""
+      faults=$((faults + 1))
+    fi
+  done < <(grep -n '^#include "' "${file}" || true)
+done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
+
+if ((faults > 0)); then
+  echo "${faults} include(s) against the layers"
+  exit 1
+fi
+echo "Layers: every include points down"
