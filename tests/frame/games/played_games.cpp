@@ -11,7 +11,9 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -49,71 +51,83 @@ std::string FileBytes(const std::filesystem::path& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the game in an empty directory of its own and returns what its results file holds.
-std::string Play(const std::filesystem::path& dir, Game& g, const std::string& subject) {
+// A game: its subject, and what it does with the machine and the game before the run.
+struct GameSetup {
+  std::string subject;
+  std::function<void(HeadlessMachine&, Game&)> prepare;
+};
+
+// Plays the game in an empty directory of its own, the current one from before the game is
+// made (a game holds its directory from then on), and returns what its results file holds.
+std::string Play(const std::filesystem::path& dir, const GameSetup& setup) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  const int status = RunProgram(g);
+  int status = 0;
+  {
+    HeadlessMachine hm;
+    Game g(hm);
+    setup.prepare(hm, g);
+    status = RunProgram(g);
+  }
   std::filesystem::current_path(home);
-  std::string bytes = FileBytes(dir / (subject + ".tr5"));
+  std::string bytes = FileBytes(dir / (setup.subject + ".tr5"));
   std::filesystem::remove_all(dir);
   if (status != 0) bytes += "[exit status " + std::to_string(status) + "]\n";
   return bytes;
 }
 
-std::string BotGame(const std::filesystem::path& dir, int seed) {
-  std::mt19937 rng(static_cast<uint32_t>(seed));
-  HeadlessMachine hm;
-  Game game(hm);
+GameSetup BotGame(int seed) {
   const std::string subject = "Bot" + std::to_string(seed);
-  const int minutes = 2 + seed % 8;
-  hm.Type(subject + "\r\r" + std::to_string(minutes) + "\r" + "y");
+  return {subject, [seed, subject](HeadlessMachine& hm, Game&) {
+            auto rng = std::make_shared<std::mt19937>(static_cast<uint32_t>(seed));
+            const int minutes = 2 + seed % 8;
+            hm.Type(subject + "\r\r" + std::to_string(minutes) + "\r" + "y");
 
-  uint32_t totalWeight = 0;
-  for (const WeightedKey& k : kBotKeys) totalWeight += k.weight;
-  int64_t nextKeyMs = 0;
-  hm.SetBot([&](HeadlessMachine& h) -> std::optional<KeyWord> {
-    if (h.NowMs() < nextKeyMs) return std::nullopt;
-    nextKeyMs = h.NowMs() + (Draw(rng, 0, 99) < 2 ? Draw(rng, 5000, 70000) : Draw(rng, 20, 900));
-    uint32_t pick = rng() % totalWeight;
-    for (const WeightedKey& k : kBotKeys) {
-      if (pick < k.weight) return k.key;
-      pick -= k.weight;
-    }
-    return std::nullopt;
-  });
-  // Every fourth game is stopped from outside, some time into it.
-  if (seed % 4 == 3) {
-    const int64_t stopMs = Draw(rng, 30000, minutes * 60000 + 30000);
-    hm.OnPresent([&hm, stopMs](const ScreenCells&, int64_t ms) {
-      if (ms >= stopMs) hm.RequestStop();
-    });
-  }
-  return Play(dir, game, subject);
+            uint32_t totalWeight = 0;
+            for (const WeightedKey& k : kBotKeys) totalWeight += k.weight;
+            auto nextKeyMs = std::make_shared<int64_t>(0);
+            hm.SetBot([=](HeadlessMachine& h) -> std::optional<KeyWord> {
+              if (h.NowMs() < *nextKeyMs) return std::nullopt;
+              *nextKeyMs = h.NowMs() +
+                           (Draw(*rng, 0, 99) < 2 ? Draw(*rng, 5000, 70000) : Draw(*rng, 20, 900));
+              uint32_t pick = (*rng)() % totalWeight;
+              for (const WeightedKey& k : kBotKeys) {
+                if (pick < k.weight) return k.key;
+                pick -= k.weight;
+              }
+              return std::nullopt;
+            });
+            // Every fourth game is stopped from outside, some time into it.
+            if (seed % 4 == 3) {
+              const int64_t stopMs = Draw(*rng, 30000, minutes * 60000 + 30000);
+              hm.OnPresent([&hm, stopMs](const ScreenCells&, int64_t ms) {
+                if (ms >= stopMs) hm.RequestStop();
+              });
+            }
+          }};
 }
 
 // Keys at fixed virtual times: the reserve used and exchanged, moves and drops, an Esc turned
 // down, and the last blow after three minutes.
-std::string ScriptedGame(const std::filesystem::path& dir) {
-  HeadlessMachine hm;
-  Game game(hm);
+GameSetup ScriptedGame() {
   const std::string subject = "Scripted";
-  hm.Type(subject + "\r\r3\ry");
-  int64_t at = 20000;
-  const std::string turn = "\r4x65a0";
-  for (int i = 0; at < 4 * 60000; ++i, at += 1500) {
-    const char key = turn[static_cast<size_t>(i) % turn.size()];
-    hm.Key(key == '\r' ? 0x1C0D : static_cast<KeyWord>(key), at);
-    if (i % 60 == 30) {
-      hm.Key(0x011B, at + 500);
-      hm.Key('n', at + 1000);
-    }
-  }
-  hm.Key(' ', at);
-  hm.Key('x', at + 20000);
-  return Play(dir, game, subject);
+  return {subject, [subject](HeadlessMachine& hm, Game&) {
+            hm.Type(subject + "\r\r3\ry");
+            int64_t at = 20000;
+            const std::string turn = "\r4x65a0";
+            for (int i = 0; at < 4 * 60000; ++i, at += 1500) {
+              const char key = turn[static_cast<size_t>(i) % turn.size()];
+              hm.Key(key == '\r' ? 0x1C0D : static_cast<KeyWord>(key), at);
+              if (i % 60 == 30) {
+                hm.Key(0x011B, at + 500);
+                hm.Key('n', at + 1000);
+              }
+            }
+            hm.Key(' ', at);
+            hm.Key('x', at + 20000);
+          }};
 }
 
 }  // namespace
@@ -129,9 +143,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "temiros-played-games";
     for (int seed = 1; seed <= temiros::kBotGames; ++seed) {
-      out << temiros::BotGame(dir, seed);
+      out << temiros::Play(dir, temiros::BotGame(seed));
     }
-    out << temiros::ScriptedGame(dir);
+    out << temiros::Play(dir, temiros::ScriptedGame());
     out.close();
     if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
   } catch (const std::exception& e) {
