@@ -117,6 +117,7 @@ struct Layout {
   int16_t boardTopY = 7, boardBottomY = 21, labelTopY = boardBottomY + 1;
   int16_t boardWidth = 14, kolPanelWidth = 26;
   int16_t leftPillarX2 = 8;  // where the left pillar ends at start
+  int16_t rightPillarX1 = 71;
   // The chain bar at start: its column, bottom row and rest row.
   int16_t barX = 6, barBottomY = 18, barBaseY = barBottomY - 2;
   int16_t kolTopY = 9;
@@ -127,7 +128,7 @@ struct Layout {
   int16_t reserveLeft = lastLeft + 4, reserveTop = lastTop + 4;
   int16_t dialogLeft = 26, dialogTop = 20, dialogRight = dialogLeft + 28,
           dialogBottom = dialogTop + 4;
-  int16_t bannerLeft = 1, bannerRight = 78, bannerTop = 1, bannerBottom = 24;
+  int16_t bannerLeft = 1, bannerRight = 78, bannerWidth = 78, bannerTop = 1, bannerBottom = 24;
   int16_t titleRowCount = 7;
 };
 inline constexpr Layout kLayout{};

@@ -25,7 +25,7 @@ void SetCell(Game& g, WindowId w, int column, int row, int8_t code) {
 int16_t EmptyColumnWeight(Game& g) {
   // The stacks have no gaps, so a column is empty exactly when its bottom cell is.
   int16_t sum = 0;
-  for (int column = 0; column < 7; ++column) {
+  for (int column = 0; column < kBoardColumns; ++column) {
     const bool empty = g.board.board[column][0] == kEmptyCell;
     g.board.columnEmpty[column] = empty ? 1 : 0;
     if (empty) sum += kColumnWeights[column];

@@ -4,16 +4,13 @@
 #include "platform/glyphs.h"
 #include "services/colours.h"
 #include "services/pacing.h"
-#include "widgets/slide_path.h"
+#include "widgets/windows.h"
 
 namespace temiros {
 void CreatePlayWindow(Game& g, WindowId& handle, int x1, int y1, int x2, int y2, int noFrame) {
   const int black = ColourOfLetter(g, 'N', false);
-  handle = g.screen.OpenWindow(x1, y1, x2, y2, black, black);
+  handle = OpenPlainWindow(g, x1, y1, x2, y2, black);
   if (noFrame == 0) g.screen.SetFrame(handle, kSingleFrame, black, black);
-  g.screen.ClearWindow();
-  g.screen.CursorOff();
-  g.screen.SetWrap(false);
 }
 
 void DrawCell(Game& g, WindowId w, int column, int row, int colour, uint8_t glyph1,
@@ -44,9 +41,7 @@ void HidePlayWindow(Game& g, WindowId w) {
 }
 
 void PlaceWindow(Game& g, WindowId w, int x1, int y1, int x2, int y2, int pause) {
-  g.screen.UseWindow(w);
-  g.screen.MoveWindow(w, x1, y1, x2, y2);
-  Pause(g, pause);
+  MoveWindowPaused(g, w, x1, y1, x2, y2, pause);
 }
 
 void DrawReserveCell(Game& g, WindowId w, int8_t code, int x, int y) {
@@ -59,14 +54,7 @@ void DrawReserveCell(Game& g, WindowId w, int8_t code, int x, int y) {
 
 void SlideWindow(Game& g, WindowId w, int fromX, int toX, int widthMinus1, int fromY, int toY,
                  int heightMinus1, int pause) {
-  if (toX + widthMinus1 > kScreenColumns - 1 || toY + heightMinus1 > kScreenRows - 1) return;
-  g.screen.UseWindow(w);
-  const std::vector<SlideStep> path = SlidePath(fromX, toX, fromY, toY);
-  for (size_t i = 0; i < path.size(); ++i) {
-    const SlideStep& step = path[i];
-    g.screen.MoveWindow(w, step.x, step.y, step.x + widthMinus1, step.y + heightMinus1);
-    if (i + 1 < path.size()) Pause(g, pause);
-  }
+  SlideWindowAlong(g, w, fromX, toX, widthMinus1, fromY, toY, heightMinus1, pause);
 }
 
 }  // namespace temiros

@@ -81,7 +81,7 @@ int16_t PrepareTurn(Game& g) {
   WipeBoard(g, 7);
   Comfort(g, "   BE HAPPY   ");
   Pause(g, 1000);
-  WriteUnderline(g, g.windows.stripeBox, 22, 3, 1);
+  WriteUnderline(g, g.windows.stripeBox, g.layout.kolPanelWidth - 4, 3, 1);
   g.points.score = 0;
   WriteNumberCentred(g, g.windows.scoreBox, 0, 11, 1);
   ClearBoard(g, g.windows.boardWindow);
@@ -113,7 +113,7 @@ void WipeBoard(Game& g, int speed) {
     }
   }
   WriteUnderline(g, w.stripeBox, 14, 1, 22);
-  WriteBar(g, w.messageBox, 'N', 14, 1, 1);
+  ClearMessageLine(g);
   PlaySound(g, kToneBeep, 5, 100, true);
 
   // ... and climbs back, slower and slower, wiping the lines away again (all but row 0's).

@@ -34,7 +34,7 @@ std::vector<WindowId*> PlayWindows(Windows& w) {
 // The boxes of the banner curtain, in the order they are created.
 std::vector<TextBox*> BannerBoxes(Windows& w) {
   std::vector<TextBox*> boxes = {&w.bannerEdgeBox, &w.bannerRuleBox};
-  for (int i = 0; i < 7; ++i) boxes.push_back(&w.titleRowBoxes[i]);
+  for (int i = 0; i < kLayout.titleRowCount; ++i) boxes.push_back(&w.titleRowBoxes[i]);
   boxes.push_back(&w.noticeBox);
   boxes.push_back(&w.backdropBox);
   return boxes;
@@ -45,8 +45,8 @@ std::vector<TextBox*> BannerBoxes(Windows& w) {
 void FillBanner(Game& g) {
   Windows& w = g.windows;
   FrameBox(g, w.backdropBox, 's', 'S', kNoFrameKind, kNoTitle);
-  RepeatCharColoured(g, w.bannerEdgeBox, kHemGlyph, 78, 'W', 'N', 1, 1, 0);
-  RepeatCharColoured(g, w.bannerRuleBox, '_', 78, 'w', 'S', 1, 1, 0);
+  RepeatCharColoured(g, w.bannerEdgeBox, kHemGlyph, g.layout.bannerWidth, 'W', 'N', 1, 1, 0);
+  RepeatCharColoured(g, w.bannerRuleBox, '_', g.layout.bannerWidth, 'w', 'S', 1, 1, 0);
   for (int i = 0; i < g.layout.titleRowCount; ++i) {
     ClearBoxTo(g, w.titleRowBoxes[i], 'n');
     WriteTextPaced(g, w.titleRowBoxes[i], TitleRow(i), 'N', 'S', 9, 1, 0);

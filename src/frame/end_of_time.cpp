@@ -81,7 +81,7 @@ void ShowTimeOver(Game& g) {
   PlayChime(g, 1500);
 
   ShowTimeOverClock(g);
-  WriteBar(g, w.messageBox, 'N', 14, 1, 1);
+  ClearMessageLine(g);
   FramePanel(g, w.clockFrameWindow, kSingleFramePanel, 'W', 'N', "", kTitleTopCentre);
   HidePlayWindow(g, w.cornerWindow);
   while (g.places.clockLeft > l.scoreLeft) GlideStep(g);

@@ -97,8 +97,8 @@ int16_t BeginTurn(Game& g) {
   if (g.flow.columnsStarted == 0) SetBrightBackgrounds(g);
   if (g.flow.columnsStarted == 1) {
     // The second turn wipes what the start screen left: the tagline and "    FORWARD   ".
-    WriteUnderline(g, g.windows.stripeBox, 22, 3, 1);
-    RepeatCharColoured(g, g.windows.topBarBox, '_', 78, 'W', 'N', 1, 1, 0);
+    WriteUnderline(g, g.windows.stripeBox, g.layout.kolPanelWidth - 4, 3, 1);
+    RepeatCharColoured(g, g.windows.topBarBox, '_', g.layout.bannerWidth, 'W', 'N', 1, 1, 0);
   }
   return 1;
 }
@@ -115,7 +115,7 @@ void OpenTurn(Game& g) {
 
 void AcceptMove(Game& g) {
   g.flow.turnPhase = TurnPhase::kMoved;
-  WriteBar(g, g.windows.messageBox, 'N', 14, 1, 1);
+  ClearMessageLine(g);
   TitleLastWindow(g, "");
   // The points of the previous turn's removals go into the score at this turn's first move.
   if (g.flow.turnOutcome != TurnOutcome::kLandedNoLine) {

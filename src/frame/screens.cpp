@@ -93,7 +93,7 @@ void ShowForwardScreen(Game& g) {
   const Layout& l = g.layout;
   RaiseBanner(g, l.bannerTop, 2, 2);
   Pause(g, 500);
-  RepeatCharColoured(g, w.topBarBox, '_', 78, 'W', 'N', 1, 1, 0);
+  RepeatCharColoured(g, w.topBarBox, '_', g.layout.bannerWidth, 'W', 'N', 1, 1, 0);
   WriteTextPaced(g, w.subBarBox, kInstitutionLine, 'W', 'w', 1, 1, 0);
   PlaySound(g, kToneBeep, 5, 250);
   TypeText(g, w.topBarBox, 3, kTagline, 'W', 'N', 1, 1);

@@ -33,7 +33,7 @@ constexpr ErosionRow kErosion[] = {
 
 void DrawBar(Game& g, TextBox& box, int row, char bg) {
   MoveBox(g, box, 1, row, 78, row, 0);
-  RepeatCharColoured(g, box, '_', 78, 'W', bg, 1, 1, 0);
+  RepeatCharColoured(g, box, '_', g.layout.bannerWidth, 'W', bg, 1, 1, 0);
 }
 
 // The boxes of the curtain at hem row r; rows above the screen are lifted to row 1.
@@ -50,9 +50,10 @@ void DrawScreenFrame(Game& g) {
   DrawBar(g, w.topBarBox, 1, 'N');
   DrawBar(g, w.subBarBox, 2, 'w');
   DrawBar(g, w.bottomBarBox, 24, 'N');
-  MoveBox(g, w.rightPillarBox, 71, 3, 78, 24, 0);
+  const Layout& l = g.layout;
+  MoveBox(g, w.rightPillarBox, l.rightPillarX1, l.layoutTopY, l.bannerRight, l.layoutBottomY, 0);
   DrawShape(g, w.rightPillarBox, kRightPillar);
-  MoveBox(g, w.leftPillarBox, 1, 3, 8, 24, 0);
+  MoveBox(g, w.leftPillarBox, l.bannerLeft, l.layoutTopY, l.leftPillarX2, l.layoutBottomY, 0);
   DrawShape(g, w.leftPillarBox, kLeftPillar);
 }
 
@@ -66,7 +67,7 @@ void ErodeLeftPillar(Game& g, int k) {
 
 void TypeMessage(Game& g, std::string_view text, int delay) {
   Windows& w = g.windows;
-  WriteBar(g, w.messageBox, 'N', 14, 1, 1);
+  ClearMessageLine(g);
   Pause(g, 5 * delay);
   g.places.messageTop = static_cast<int16_t>(g.layout.panelTopY - 1);
   PlaceMessageBox(g, 0);
@@ -80,7 +81,7 @@ void AnnounceMessage(Game& g, std::string_view text) {
   Pause(g, 500);
   // The message stays on the backdrop's top row, right above the board.
   WriteTextPaced(g, w.stripeBox, text, 'N', 'w', 7, 1, 0);
-  WriteBar(g, w.messageBox, 'N', 14, 1, 1);
+  ClearMessageLine(g);
   g.places.messageTop = g.layout.panelTopY;
   PlaceMessageBox(g, 0);
   Pause(g, 500);
@@ -91,7 +92,7 @@ void LowerBanner(Game& g, int target, int movePause, int stepPause) {
   Windows& w = g.windows;
   ShowBox(g, w.backdropBox, 0);
   ShowBox(g, w.noticeBox, 0);
-  for (int i = 0; i < 7; ++i) ShowBox(g, w.titleRowBoxes[i], 0);
+  for (int i = 0; i < g.layout.titleRowCount; ++i) ShowBox(g, w.titleRowBoxes[i], 0);
   ShowBox(g, w.bannerEdgeBox, 0);
   ShowBox(g, w.bannerRuleBox, 0);
   int16_t& r = g.places.bannerRow;
@@ -115,7 +116,7 @@ void RaiseBanner(Game& g, int target, int movePause, int stepPause) {
   Windows& w = g.windows;
   int16_t& r = g.places.bannerRow;
   for (;;) {
-    for (int i = 0; i < 7; ++i) PlaceTitleRow(g, i, r, movePause);
+    for (int i = 0; i < g.layout.titleRowCount; ++i) PlaceTitleRow(g, i, r, movePause);
     PlaceRow(g, w.noticeBox, r - 5, movePause);
     PlaceRow(g, w.bannerRuleBox, r - 1, 0);
     PlaceBackdrop(g, r);

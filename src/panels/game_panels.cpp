@@ -27,7 +27,7 @@ void LayOutGamePanels(Game& g) {
   DrawShape(g, w.stripeBox, kBackdrop);
 
   MoveBox(g, w.indicatorBox, pos.boardLeftX, l.labelTopY, pos.boardRightX, l.labelTopY + 1, 0);
-  RepeatCharColoured(g, w.indicatorBox, '_', 14, 'W', 'w', 1, 1, 0);
+  RepeatCharColoured(g, w.indicatorBox, '_', g.layout.boardWidth, 'W', 'w', 1, 1, 0);
 
   pos.messageTop = l.panelTopY;
   PlaceMessageBox(g, 0);
@@ -58,6 +58,10 @@ void PlaceMessageBox(Game& g, int pause) {
   const Places& pos = g.places;
   MoveBox(g, g.windows.messageBox, pos.boardLeftX, pos.messageTop, pos.boardRightX,
           pos.messageTop + 2, pause);
+}
+
+void ClearMessageLine(Game& g) {
+  WriteBar(g, g.windows.messageBox, 'N', g.layout.boardWidth, 1, 1);
 }
 
 void PlaceChainBar(Game& g, int pause) {

@@ -14,6 +14,8 @@ inline constexpr std::string_view kColumnBonusTexts[kBoardColumns] = {"+1", "+2"
 void LayOutGamePanels(Game& g);
 // Moves the message box to its rows from messageTop, as wide as the board, then pauses.
 void PlaceMessageBox(Game& g, int pause);
+// Blanks the message box's top line, where messages are typed, in black.
+void ClearMessageLine(Game& g);
 // Moves the chain bar to its rows from barTopY down to its base, then pauses.
 void PlaceChainBar(Game& g, int pause);
 void CreditPoints(Game& g, int points);

@@ -8,16 +8,12 @@
 #include "widgets/box_checks.h"
 #include "widgets/box_windows.h"
 #include "widgets/box_writers.h"
-#include "widgets/slide_path.h"
+#include "widgets/windows.h"
 
 namespace temiros {
 
 void OpenBox(Game& g, TextBox& box, int x1, int y1, int x2, int y2) {
-  const int black = LetterColour(g, 'N');
-  box.window = g.screen.OpenWindow(x1, y1, x2, y2, black, black);
-  g.screen.ClearWindow();
-  g.screen.CursorOff();
-  g.screen.SetWrap(false);
+  box.window = OpenPlainWindow(g, x1, y1, x2, y2, LetterColour(g, 'N'));
 }
 
 void FrameBox(Game& g, TextBox& box, char fg, char bg, int frameKind, std::string_view title) {
@@ -57,20 +53,10 @@ void ClearBoxTo(Game& g, TextBox& box, char bg) {
   g.screen.ClearWindow();
 }
 
-void ShowBox(Game& g, TextBox& box, int pause) {
-  g.screen.ShowWindow(box.window);
-  Pause(g, pause);
-}
+void ShowBox(Game& g, TextBox& box, int pause) { ShowWindowPaused(g, box.window, pause); }
 
 void HideBox(Game& g, TextBox& box, int pause) {
-  // A parked box is blank and black, so showing it again before it is drawn shows nothing old.
-  g.screen.UseWindow(box.window);
-  g.screen.HideWindow(box.window);
-  g.screen.SetBackColor(LetterColour(g, 'N'));
-  g.screen.ClearWindow();
-  const Layout& l = g.layout;
-  g.screen.MoveWindow(box.window, l.parkLeft, l.parkTop, l.parkRight, l.parkBottom);
-  Pause(g, pause);
+  ParkWindow(g, box.window, LetterColour(g, 'N'), pause);
 }
 
 void MoveBox(Game& g, TextBox& box, int x1, int y1, int x2, int y2, int pause) {
@@ -90,13 +76,7 @@ void MoveBoxRows(Game& g, TextBox& box, int y1, int y2, int pause) {
 void SlideBox(Game& g, TextBox& box, int fromX, int toX, int width, int fromY, int toY, int height,
               int pause) {
   g.screen.UseWindow(box.window);
-  if (toX + width > kScreenColumns - 1 || toY + height > kScreenRows - 1) return;
-  const std::vector<SlideStep> path = SlidePath(fromX, toX, fromY, toY);
-  for (size_t i = 0; i < path.size(); ++i) {
-    const SlideStep& s = path[i];
-    g.screen.MoveWindow(box.window, s.x, s.y, s.x + width, s.y + height);
-    if (i + 1 < path.size()) Pause(g, pause);
-  }
+  SlideWindowAlong(g, box.window, fromX, toX, width, fromY, toY, height, pause);
 }
 
 }  // namespace temiros

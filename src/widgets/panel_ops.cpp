@@ -3,6 +3,7 @@
 #include "services/clock.h"
 #include "services/colours.h"
 #include "services/pacing.h"
+#include "widgets/windows.h"
 
 namespace temiros {
 
@@ -20,26 +21,12 @@ int GreyOrDefault(Game& g, char letter, char fallback) {
 }  // namespace
 
 void OpenPanel(Game& g, WindowId& panel, int x1, int y1, int x2, int y2) {
-  panel = g.screen.OpenWindow(x1, y1, x2, y2, kBlack, kBlack);
-  g.screen.ClearWindow();
-  g.screen.CursorOff();
-  g.screen.SetWrap(false);
+  panel = OpenPlainWindow(g, x1, y1, x2, y2, kBlack);
 }
 
-void ShowPanel(Game& g, WindowId panel, int pause) {
-  g.screen.ShowWindow(panel);
-  Pause(g, pause);
-}
+void ShowPanel(Game& g, WindowId panel, int pause) { ShowWindowPaused(g, panel, pause); }
 
-void HidePanel(Game& g, WindowId panel, int pause) {
-  g.screen.UseWindow(panel);
-  g.screen.HideWindow(panel);
-  g.screen.SetBackColor(kBlack);
-  g.screen.ClearWindow();
-  const Layout& l = g.layout;
-  g.screen.MoveWindow(panel, l.parkLeft, l.parkTop, l.parkRight, l.parkBottom);
-  Pause(g, pause);
-}
+void HidePanel(Game& g, WindowId panel, int pause) { ParkWindow(g, panel, kBlack, pause); }
 
 void FramePanel(Game& g, WindowId panel, int kind, char fg, char bg, std::string_view title,
                 int place) {
@@ -106,9 +93,7 @@ void AlarmPanelFrame(Game& g, WindowId panel, int gap) {
 }
 
 void MovePanel(Game& g, WindowId panel, int x1, int y1, int x2, int y2, int pause) {
-  g.screen.UseWindow(panel);
-  g.screen.MoveWindow(panel, x1, y1, x2, y2);
-  Pause(g, pause);
+  MoveWindowPaused(g, panel, x1, y1, x2, y2, pause);
 }
 
 }  // namespace temiros
