@@ -124,8 +124,11 @@ int main(int argc, char** argv) {
   };
 
   std::vector<Played> played;
+  int64_t openNs = 0;
   {
+    const int64_t openStartNs = MonotonicNs();
     auto tones = temiros::OpenSdlToneOutput(options);
+    openNs = MonotonicNs() - openStartNs;
     if (!tones) {
       std::fprintf(stderr, "cannot open SDL's disk audio driver\n");
       return 1;
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
     std::printf("driver pace: %.3f s of samples in %.3f s (%+.2f %%)\n", streamS, wallS,
                 100.0 * (streamS / wallS - 1.0));
   }
+  std::printf("opening the device took %.1f ms\n", static_cast<double>(openNs) / 1e6);
   std::printf("tones played %zu, found in the capture %zu\n", played.size(), runs.size());
   if (runs.size() != played.size()) {
     std::printf("FAIL: the capture does not hold one run per tone\n");

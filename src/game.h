@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/results_store.h"
 #include "platform/screen.h"
 
 namespace temiros {
@@ -196,7 +197,7 @@ struct PointsState {
 // The experiment's requisites and its results (setup/requisites_dialog, setup/results_file).
 struct ResultsState {
   std::string subjectName;  // as typed, code page bytes, at most 9 characters
-  int resultsFile = -1;     // descriptor open for appending, -1 none
+  ResultsStore store;       // the directory the run started in, and the file open for appending
   std::string minuteLog;
   int16_t lastLoggedMinute = 0;
   int16_t minuteDrops = 0;

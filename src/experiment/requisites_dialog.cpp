@@ -1,5 +1,11 @@
 // The requisites dialog: subject, results file, time of game and the confirmation.
+//
+// Each question after the subject throws away the keys typed before it was shown: a paste or a
+// fast typist must not accept a new file, fill in the time or confirm the requisites unseen,
+// nor run a ninth character of the subject on into the next field.
 #include "experiment/requisites_dialog.h"
+
+#include <string>
 
 #include "experiment/results_file.h"
 #include "services/keys.h"
@@ -43,6 +49,7 @@ bool EnterSubject(Game& g, TextBox& box) {
     return true;
   }
   WriteText(g, box, "<== New File", kFileNote.x, kFileNote.y, 'r', 'Y');
+  FlushKeys(g);
   ReadKey(g);
   return g.keys.lastKey != kEscChar;
 }
@@ -52,6 +59,7 @@ bool EnterSubject(Game& g, TextBox& box) {
 bool OpenSubjectFile(Game& g, TextBox& box) {
   if (OpenResultsFile(g)) return true;
   WriteText(g, box, "<== Can't open", kFileNote.x, kFileNote.y, 'r', 'Y');
+  FlushKeys(g);
   PlaySound(g, kToneBeep, 150, 0);
   ReadKey(g);
   return false;
@@ -62,6 +70,10 @@ bool OpenSubjectFile(Game& g, TextBox& box) {
 bool EnterTime(Game& g, TextBox& box) {
   for (;;) {
     WriteText(g, box, "Time of Game   min", kTimeLabel.x, kTimeLabel.y, 'Y', 'b');
+    // The question is there once its field is: painted here already for the flush, and again
+    // by the field itself.
+    WriteText(g, box, std::string(kTimeWidth, ' '), kTimeField.x, kTimeField.y, 'b', 'Y');
+    FlushKeys(g);
     const int16_t minutes = ReadField(g, box, kTimeWidth, kTimeField.x, kTimeField.y, 'b', 'Y');
     if (minutes >= kFewestMinutes && minutes <= kMostMinutes) {
       WriteText(g, box, "OK", kTimeAccepted.x, kTimeAccepted.y, 'Y', 'b');
@@ -87,6 +99,7 @@ void RequisitesDialog(Game& g) {
     if (!OpenSubjectFile(g, box)) continue;
     if (!EnterTime(g, box)) return;
     WriteText(g, box, "Requisits OK ?", kConfirmation.x, kConfirmation.y, 'r', 'Y');
+    FlushKeys(g);
     ReadKey(g);
     if (g.keys.lastKey != kEscChar) return;
     // Starting over: the file is opened afresh for the subject entered next.

@@ -1,9 +1,11 @@
 // The subject's results file: its name, the minute log kept during the game and the result
 // line appended at the end.
 //
-// One file per subject, "<subject>.tr5" in the current directory; every game appends one line
-// to it. The line is formatted in memory and written with a single write() on a file opened for
-// appending, then synced, so a crash never leaves half a line and earlier lines stay untouched.
+// One file per subject, "<subject>.tr5" in the directory the program started in; every game
+// appends one line to it. The line is formatted in memory and handed whole to the results store
+// (platform/results_store.h), which writes it under a lock to the file that bears the name at
+// that moment and syncs it, so a crash never leaves half a line and earlier lines stay
+// untouched.
 #pragma once
 
 #include <string>
@@ -13,16 +15,17 @@
 
 namespace temiros {
 
-// The file name of a subject (code page 866 bytes as typed): the subject as UTF-8 plus ".tr5".
-// A "/" or a NUL becomes "_", so the name always stays in the current directory.
+// The file name of a subject (code page bytes as typed): the subject as the UTF-8 of what the
+// screen showed, plus ".tr5". A "/" or a NUL becomes "_", so the name always stays in the
+// directory.
 std::string ResultsFileName(std::string_view subject);
 
-// Whether the subject's file exists (it can be opened for reading).
+// Whether the subject's file exists (it can be opened for reading; a symbolic link never does).
 bool ResultsFileExists(const Game& g);
 
 // Opens the subject's file for appending, creating it when it does not exist, and keeps it in
-// g.results.resultsFile; a stream left open by an earlier attempt is closed first. Returns
-// false (and resultsFile -1) when the file cannot be opened.
+// g.results.store; a file left open by an earlier attempt is closed first. Returns false when
+// the file cannot be opened, a symbolic link of that name included.
 bool OpenResultsFile(Game& g);
 void CloseResultsFile(Game& g);
 

@@ -28,21 +28,6 @@ constexpr std::array<char32_t, 256> kScreenGlyphs = {
 };
 // clang-format on
 
-// Code page 866, upper half: the characters of the bytes 0x80..0xFF in text typed by the
-// subject. The lower half is ASCII.
-// clang-format off
-constexpr std::array<char32_t, 128> kCp866Upper = {
-    /* 80 */ U'А', U'Б', U'В', U'Г', U'Д', U'Е', U'Ж', U'З', U'И', U'Й', U'К', U'Л', U'М', U'Н', U'О', U'П',
-    /* 90 */ U'Р', U'С', U'Т', U'У', U'Ф', U'Х', U'Ц', U'Ч', U'Ш', U'Щ', U'Ъ', U'Ы', U'Ь', U'Э', U'Ю', U'Я',
-    /* A0 */ U'а', U'б', U'в', U'г', U'д', U'е', U'ж', U'з', U'и', U'й', U'к', U'л', U'м', U'н', U'о', U'п',
-    /* B0 */ U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
-    /* C0 */ U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
-    /* D0 */ U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
-    /* E0 */ U'р', U'с', U'т', U'у', U'ф', U'х', U'ц', U'ч', U'ш', U'щ', U'ъ', U'ы', U'ь', U'э', U'ю', U'я',
-    /* F0 */ U'Ё', U'ё', U'Є', U'є', U'Ї', U'ї', U'Ў', U'ў', U'°', U'∙', U'·', U'√', U'№', U'¤', U'■', U'\u00A0',
-};
-// clang-format on
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -67,25 +52,12 @@ char32_t GlyphOf(uint8_t byte) { return kScreenGlyphs[byte]; }
 
 std::optional<uint8_t> ByteOfTyped(char32_t typed) {
   if (typed < 0x80) return static_cast<uint8_t>(typed);
-  // Byte 0 shows as a blank too, but a typed blank is ASCII and answered above.
+  // Only the upper half is looked up: the glyphs of the control codes (0x01..0x1F, 0x7F) are
+  // pictures, and typing one must not act as the Enter, Backspace or Esc it stands for.
   for (int b = 0x80; b < 0x100; ++b) {
     if (kScreenGlyphs[b] == typed) return static_cast<uint8_t>(b);
   }
-  for (int b = 0x01; b < 0x20; ++b) {
-    if (kScreenGlyphs[b] == typed) return static_cast<uint8_t>(b);
-  }
-  if (typed == kScreenGlyphs[0x7F]) return uint8_t{0x7F};
   return std::nullopt;
-}
-
-std::string Cp866ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    const auto b = static_cast<uint8_t>(c);
-    AppendUtf8(out, b < 0x80 ? char32_t{b} : kCp866Upper[b - 0x80]);
-  }
-  return out;
 }
 
 std::string GlyphsToUtf8(std::string_view bytes) {

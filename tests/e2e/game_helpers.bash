@@ -9,6 +9,10 @@
 
 GAME_SPEED=10
 
+# A person answers a question a moment after it shows up; the program throws away keys that
+# come with the question itself, as typed before it was seen.
+game_react() { sleep 0.2; }
+
 # game_require: skips the test without the program; faketime is required.
 game_require() {
   if [[ -z "${TEMIROS:-}" ]]; then
@@ -27,15 +31,18 @@ game_require() {
 # program's own process id is written there (faketime forks, so its id is not the program's).
 # libfaketime is preloaded ahead of the sanitizer runtime of a test build, which the runtime's
 # link-order check would refuse. Leaves the pane's text before the start in GAME_BEFORE.
+# GAME_PREFIX, when set, goes before the command (prlimit ...); with GAME_STDERR set, the
+# program's stderr goes to NAME.err.
 game_launch() {
-  local name="$1" pidFile="${2:-}" program="${TEMIROS}"
+  local name="$1" pidFile="${2:-}" program="${TEMIROS}" errors=""
   if [[ -n "${pidFile}" ]]; then
     program="sh -c 'echo \$\$ > ${pidFile}; exec ${TEMIROS}'"
   fi
+  if [[ -n "${GAME_STDERR:-}" ]]; then errors="2> ${name}.err"; fi
   cat > "${E2E_DIR}/${name}.run" << EOF
 stty -g > ${name}.before
 ASAN_OPTIONS=verify_asan_link_order=0 FAKETIME_DONT_FAKE_MONOTONIC=0 \\
-  ${FAKETIME_PROGRAM} -f '+0 x${GAME_SPEED}' ${program}
+  ${GAME_PREFIX:-}${FAKETIME_PROGRAM} -f '+0 x${GAME_SPEED}' ${program} ${errors}
 echo \$? > ${name}.status
 stty -g > ${name}.after
 EOF
@@ -149,16 +156,48 @@ game_clock_seconds() { echo "$(game_big_digit 53 8)$(game_big_digit 63 8)"; }
 game_enter_requisites() {
   local subject="$1" minutes="$2"
   e2e_wait_for "Subject" 60
+  game_react
   e2e_type "${subject}"
   e2e_keys Enter
   e2e_wait_for "<== New File" 30
+  game_react
   e2e_type "y"
   e2e_wait_for "Time of Game" 30
+  game_react
   e2e_type "${minutes}"
   e2e_keys Enter
   e2e_wait_for "Requisits OK ?" 30
+  game_react
   e2e_type "y"
 }
+
+# game_enter_requisites_known SUBJECT MINUTES: as game_enter_requisites for a subject whose
+# file exists ("OK", no question about a new file).
+game_enter_requisites_known() {
+  local subject="$1" minutes="$2"
+  e2e_wait_for "Subject" 60
+  game_react
+  e2e_type "${subject}"
+  e2e_keys Enter
+  e2e_wait_for "Time of Game" 30
+  game_react
+  e2e_type "${minutes}"
+  e2e_keys Enter
+  e2e_wait_for "Requisits OK ?" 30
+  game_react
+  e2e_type "y"
+}
+
+# game_stop_after_first_minute PID_FILE: starts the timed game and, once its clock has passed
+# the first minute, stops the program with SIGTERM (its line is then written).
+game_stop_after_first_minute() {
+  local pidFile="$1"
+  e2e_wait_for "PressAnyKey" 60
+  e2e_type "k"
+  game_poll 60 0.05 game_first_minute_passed
+  kill -TERM "$(cat "${pidFile}")"
+}
+game_first_minute_passed() { game_shows "COUNT_DOWN" && [[ "$(game_clock_minutes)" == 0 ]]; }
 
 # A turn waits for the subject's keys: its number is in the KOL box and the LAST box says that
 # Enter may still use the reserve (both are drawn before the key loop starts).

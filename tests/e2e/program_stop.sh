@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program itself: stopped from outside before a game, it winds down, exits with status 0,
-# writes no results and gives the terminal back as it was.
+# The program itself: stopped from outside (SIGTERM, SIGHUP, SIGQUIT) before a game, it winds
+# down, exits with status 0, writes no results and gives the terminal back as it was.
 source "$(dirname "$0")/tmux_helpers.bash"
 if [[ -z "${TEMIROS:-}" ]]; then
   echo "skipped: no temiros binary"
@@ -10,7 +10,7 @@ fi
 e2e_start 80 25
 e2e_type "cd ${E2E_DIR}"
 e2e_keys Enter
-for signal in TERM HUP; do
+for signal in TERM HUP QUIT; do
   e2e_type "clear; echo ${signal} before"
   e2e_keys Enter
   e2e_wait_for "${signal} before" 10

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGHUP end the run in order and give the terminal back as it was; SIGTSTP gives
-# it back while stopped and the program takes it again when continued.
+# SIGTERM, SIGHUP and SIGQUIT end the run in order and give the terminal back as it was; SIGTSTP
+# gives it back while stopped and the program takes it again when continued.
 source "$(dirname "$0")/tmux_helpers.bash"
 : "${PROBE:?set PROBE to the terminal_probe binary}"
 
@@ -40,7 +40,7 @@ check_given_back() {
   e2e_check "${name}: cursor shown again" test "$(e2e_flag cursor_flag)" = 1
 }
 
-for signal in TERM HUP INT; do
+for signal in TERM HUP QUIT INT; do
   start_probe "${signal}"
   kill "-${signal}" "${pid}"
   check_given_back "${signal}"

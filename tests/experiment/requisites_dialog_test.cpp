@@ -130,7 +130,7 @@ TEST_F(RequisitesDialogTest, AnExistingSubjectIsMarkedOkAndItsFileKept) {
 
   EXPECT_EQ(g.results.subjectName, "S07");
   EXPECT_EQ(g.flow.gameMinutes, 5);
-  EXPECT_GE(g.results.resultsFile, 0);
+  EXPECT_TRUE(g.results.store.IsOpen());
   EXPECT_TRUE(m.Tones().empty());
   EXPECT_EQ(Contents("S07.tr5"), "earlier\r\n");
 }
@@ -262,10 +262,74 @@ TEST_F(RequisitesDialogTest, AFileThatCannotBeOpenedIsShownAndTheSubjectAskedAga
   EXPECT_EQ(Names(), (std::vector<std::string>{"dir.tr5", "new.tr5"}));
 }
 
+TEST_F(RequisitesDialogTest, ASymbolicLinkIsRefusedLikeAFileThatCannotBeOpened) {
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  WriteBytes("elsewhere/S07.tr5", "earlier\r\n");
+  ASSERT_EQ(symlink("elsewhere/S07.tr5", "S07.tr5"), 0);
+  const auto screens = Run({"S07\r", "y", "k", "new\r", "y", "4\r", "y"});
+  ASSERT_EQ(screens.size(), 8u);
+  ExpectRows(screens[1], {kEmpty, Row({{3, "Subject"}, {12, "S07"}, {22, "<== New File"}})});
+  ExpectRows(screens[2],
+             {kEmpty, Row({{3, "Subject"}, {12, "S07"}, {22, "<== Can't open"}}), kEmpty});
+  ExpectRows(screens[3], {kEmpty, kSubjectOnly, kEmpty});
+  ExpectErrorTones(1);
+  EXPECT_EQ(g.results.subjectName, "new");
+  g.pacing.minutesElapsed = 1;
+  WriteResultLine(g);
+  EXPECT_EQ(Contents("elsewhere/S07.tr5"), "earlier\r\n") << "nothing went through the link";
+  EXPECT_EQ(Contents("new.tr5"), "0,new_|_4->1;  0+00;   0=   0+  0_|\r\n");
+}
+
+// Keys typed all at once before the dialog: whatever is left of them when a question comes up
+// is thrown away, so only keys typed at the question answer it.
+struct TypeAheadCase {
+  const char* name;
+  const char* existing;  // a file made before, or nullptr
+  std::string burst;     // typed before the dialog starts
+  std::vector<std::string> stages;
+  std::string subject;
+  int16_t minutes;
+};
+
+const TypeAheadCase kTypeAheadCases[] = {
+    {"NinthCharacterEndsTheSubject", nullptr, "ABCDEFGHIJ5\ry", {"k", "3\r", "y"}, "ABCDEFGHI", 3},
+    {"BeforeTheTimeField", "S07.tr5", "S07\r5\ry", {"4\r", "y"}, "S07", 4},
+    {"BeforeTheConfirmation", "S07.tr5", "S07\r", {"5\r\x1B", "y"}, "S07", 5},
+    {"BeforeTheNewFileQuestion", nullptr, "S07\r\x1B", {"y", "6\r", "y"}, "S07", 6},
+};
+
+class TypeAheadTest : public RequisitesDialogTest,
+                      public ::testing::WithParamInterface<TypeAheadCase> {};
+
+TEST_P(TypeAheadTest, IsThrownAwayWhenAQuestionComesUp) {
+  const TypeAheadCase& c = GetParam();
+  if (c.existing != nullptr) WriteBytes(c.existing, "");
+  m.Type(c.burst);
+  const auto screens = Run(c.stages);
+  ASSERT_EQ(screens.size(), c.stages.size() + 1);
+  EXPECT_EQ(Inside(screens[0], 3).substr(25, 2), "  ") << "no time accepted before it was asked";
+  EXPECT_EQ(Inside(screens[0], 4), kEmpty) << "nothing confirmed before it was asked";
+  EXPECT_EQ(g.results.subjectName, c.subject);
+  EXPECT_EQ(g.flow.gameMinutes, c.minutes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypeAheadTest, ::testing::ValuesIn(kTypeAheadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RequisitesDialogTest, TypeAheadDoesNotAcknowledgeAFileThatCannotBeOpened) {
+  ASSERT_EQ(mkdir("dir.tr5", 0755), 0);
+  m.Type("dir\rnew\r");
+  const auto screens = Run({"k", "new\r", "y", "4\r", "y"});
+  ASSERT_EQ(screens.size(), 6u);
+  ExpectRows(screens[0],
+             {kEmpty, Row({{3, "Subject"}, {12, "dir"}, {22, "<== Can't open"}}), kEmpty});
+  EXPECT_EQ(g.results.subjectName, "new");
+}
+
 TEST_F(RequisitesDialogTest, AStopEndsTheDialog) {
   m.RequestStop();
   RequisitesDialog(g);
-  EXPECT_EQ(g.results.resultsFile, -1);
+  EXPECT_FALSE(g.results.store.IsOpen());
   EXPECT_EQ(Names(), std::vector<std::string>{});
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,9 @@ const LineCase kLineCases[] = {
     {"EmptySubject", "", 2, {{2, 1, 2, 3}},
      3, 0, 3, 3, 0, ".tr5",
      "0,_|_2->3;  2+00;   3=   3+  0_|_2;01,02,003_\r\n"},
+    {"GlyphsAfterTheLetters", "A\xF2\xFD" "B", 2, {{2, 16, 9, 12}},
+     2, 0, 12, 12, 0, "A\xE2\x89\xA5\xC2\xB2" "B.tr5",
+     "0,A\xE2\x89\xA5\xC2\xB2" "B_|_2->2;  9+00;  12=  12+  0_|_2;16,09,012_\r\n"},
     {"CyrillicSubject", "\x8F\xA5\xE2\xE0", 2, {{2, 16, 9, 12}},
      2, 3, 12, 12, 0, "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80.tr5",
      "0,\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80_|_2->2;  9+03;  12=  12+  0_|_2;16,09,012_\r\n"},
@@ -98,7 +102,7 @@ TEST_P(ResultLineTest, IsAppendedByteForByteToTheSubjectsFileHere) {
 
   EXPECT_EQ(Contents(c.fileName), c.line);
   EXPECT_EQ(Names(), std::vector<std::string>{c.fileName});
-  EXPECT_EQ(g.results.resultsFile, -1);
+  EXPECT_FALSE(g.results.store.IsOpen());
   EXPECT_EQ(g.results.unsavedLine, "");
   EXPECT_EQ(g.results.saveError, "");
 }
@@ -172,7 +176,7 @@ TEST_F(ResultsFileTest, OpeningCreatesAnEmptyFileWithTheUsualPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
   EXPECT_EQ(st.st_size, 0);
   CloseResultsFile(g);
-  EXPECT_EQ(g.results.resultsFile, -1);
+  EXPECT_FALSE(g.results.store.IsOpen());
 }
 
 TEST_F(ResultsFileTest, ADirectoryOfTheFilesNameCannotBeOpened) {
@@ -181,7 +185,7 @@ TEST_F(ResultsFileTest, ADirectoryOfTheFilesNameCannotBeOpened) {
   Game g(m);
   g.results.subjectName = "dir";
   EXPECT_FALSE(OpenResultsFile(g));
-  EXPECT_EQ(g.results.resultsFile, -1);
+  EXPECT_FALSE(g.results.store.IsOpen());
 }
 
 TEST_F(ResultsFileTest, AReadOnlyDirectoryTakesNoNewFile) {
@@ -192,7 +196,7 @@ TEST_F(ResultsFileTest, AReadOnlyDirectoryTakesNoNewFile) {
   Game g(m);
   g.results.subjectName = "S07";
   EXPECT_FALSE(OpenResultsFile(g));
-  EXPECT_EQ(g.results.resultsFile, -1);
+  EXPECT_FALSE(g.results.store.IsOpen());
   EXPECT_FALSE(Exists("S07.tr5"));
 }
 
@@ -208,18 +212,19 @@ void PlayShortGame(Game& g) {
 constexpr const char* kShortGameLine = "0,S07_|_2->2;  3+00;  12=   0+  0_|_2;16,03,012_\r\n";
 
 TEST_F(ResultsFileTest, ALineTheDiskRefusesIsKeptWithItsReason) {
-  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-  if (full < 0) GTEST_SKIP() << "no /dev/full on this system";
+  // The subject's file is the device that answers every write with "no space left".
+  if (mknod("S07.tr5", S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "cannot make a /dev/full device node here: " << std::strerror(errno);
+  }
   HeadlessMachine m;
   Game g(m);
   PlayShortGame(g);
-  g.results.resultsFile = full;
+  ASSERT_TRUE(OpenResultsFile(g));
   WriteResultLine(g);
 
   EXPECT_EQ(g.results.unsavedLine, kShortGameLine);
   EXPECT_EQ(g.results.saveError, std::strerror(ENOSPC));
-  EXPECT_EQ(g.results.resultsFile, -1);
-  EXPECT_EQ(fcntl(full, F_GETFD), -1) << "the descriptor is closed";
+  EXPECT_FALSE(g.results.store.IsOpen());
 }
 
 TEST_F(ResultsFileTest, ALineCutShortLeavesNoHalfLineBehind) {

@@ -147,7 +147,7 @@ TEST_P(Endings, EndTheRunAsTheyShould) {
   Track(kTimeIsOver);
   Track(kLastBlow);
   Track(kClosing);
-  m.Type("S07\r\r2\ry");
+  TypeRequisites("S07", 2);
   CueStartKey();
   e.script(*this);
 
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Program, Endings, ::testing::ValuesIn(kEndings),
 // The first minute's Esc ends the program at once: the pause after " KUU " and nothing more.
 TEST_F(ProgramRun, EscInTheFirstMinuteEndsTheProgramAtOnce) {
   Track(kKuu);
-  m.Type("S07\r\r2\ry");
+  TypeRequisites("S07", 2);
   CueStartKey();
   int64_t confirmedMs = -1;
   CueGameMs(20000, kEscKey);
@@ -215,7 +215,7 @@ TEST_F(ProgramRun, EscInTheFirstMinuteEndsTheProgramAtOnce) {
 // On the final screen Enter, the blank and the arrows do nothing; "q" ends it as "Q" would, and
 // only then does the curtain come down.
 TEST_F(ProgramRun, FinalScreenWaitsForEscQOrX) {
-  m.Type("S07\r\r2\ry");
+  TypeRequisites("S07", 2);
   CueStartKey();
   CueLastBlow('0');
   CueFinalScreen(kEnterKey);

@@ -21,6 +21,7 @@
 
 #include "frame/program.h"
 #include "support/headless_machine.h"
+#include "support/in_temp_dir.h"
 #include "support/screen_text.h"
 
 namespace temiros {
@@ -84,7 +85,7 @@ inline std::string FileBytes(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class ProgramRun : public ::testing::Test {
+class ProgramRun : public InTempDir {
  public:
   struct Seen {
     int64_t ms = -1;
@@ -92,18 +93,15 @@ class ProgramRun : public ::testing::Test {
   };
 
   void SetUp() override {
-    home_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tr5-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
     m.OnPresent([this](const ScreenCells& cells, int64_t ms) { Watch(cells, ms); });
   }
 
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+  // Types the requisites of a subject without a file, each answer once its question is shown.
+  void TypeRequisites(const std::string& subject, int minutes) {
+    m.TypeAtPrompt(subject + "\r");
+    m.TypeAtPrompt("\r");  // accepts the new file
+    m.TypeAtPrompt(std::to_string(minutes) + "\r");
+    m.TypeAtPrompt("y");
   }
 
   // Schedules a key at a virtual time relative to the start of the timed game (the clock
@@ -217,7 +215,6 @@ class ProgramRun : public ::testing::Test {
     for (auto& hook : hooks_) hook(cells, ms);
   }
 
-  std::filesystem::path home_, dir_;
   std::vector<const Landmark*> tracked_;
   std::map<std::string, Seen> seen_;
   std::vector<Timed> atGame_;

@@ -26,7 +26,7 @@ TEST_F(ScreensOfARun, ShowsEachScreenInOrderAndWritesTheLine) {
       &kCurtainDown, &kRequisites, &kSubjectLabel, &kPressAnyKey, &kForward,
       &kCountDown,   &kTimeIsOver, &kScoreTitle,   &kLastBlow,    &kClosing};
   for (const Landmark* l : order) Track(*l);
-  m.Type("S07\r\r2\ry");
+  TypeRequisites("S07", 2);
   CueStartKey();
   CueGameMs(3000, 'a');
   CueGameMs(4000, '0');

@@ -184,13 +184,16 @@ TEST_F(Soak, RandomGamesEndWellAndKeepTheirBooks) {
     // The requisites, sometimes with a time refused or the confirmation turned down.
     const std::string subject = std::string("S").append(std::to_string(seed));
     const int minutes = std::uniform_int_distribution<int>(2, 9)(rng);
-    hm.Type(subject + "\r\r");
-    if (chance(30)) hm.Type("1\r");
+    hm.TypeAtPrompt(subject + "\r");
+    hm.TypeAtPrompt("\r");
+    if (chance(30)) hm.TypeAtPrompt("1\r");
     if (chance(20)) {
-      hm.Type("4\r\x1B");
-      hm.Type(subject + "\r");  // the file exists now: no key after "OK"
+      hm.TypeAtPrompt("4\r");
+      hm.TypeAtPrompt("\x1B");
+      hm.TypeAtPrompt(subject + "\r");  // the file exists now: no key after "OK"
     }
-    hm.Type(std::to_string(minutes) + "\r" + "y");
+    hm.TypeAtPrompt(std::to_string(minutes) + "\r");
+    hm.TypeAtPrompt("y");
 
     int totalWeight = 0;
     for (const WeightedKey& k : kBotKeys) totalWeight += k.weight;

@@ -29,7 +29,7 @@ class Turns : public ProgramRun {
  protected:
   void SetUp() override {
     ProgramRun::SetUp();
-    m.Type("S07\r\r2\ry");
+    TypeRequisites("S07", 2);
     CueStartKey();
   }
   std::function<bool()> TurnsStarted(int n) {

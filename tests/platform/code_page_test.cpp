@@ -24,12 +24,40 @@ TEST(CodePage, ScreenBytesShowCodePage437WithCyrillicLetters) {
   }
 }
 
-TEST(CodePage, EveryScreenByteButZeroComesBackFromItsGlyph) {
-  for (int b = 1; b < 256; ++b) {
-    const auto byte = static_cast<uint8_t>(b);
-    EXPECT_EQ(ByteOfTyped(GlyphOf(byte)), byte) << "byte " << b;
+// The one character a UTF-8 text holds, or U+FFFD when it holds anything else.
+char32_t OnlyCharacterOf(const std::string& utf8) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(utf8[i]); };
+  if (utf8.size() == 1 && byte(0) < 0x80) return byte(0);
+  if (utf8.size() == 2 && (byte(0) & 0xE0) == 0xC0) {
+    return char32_t(byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
   }
-  EXPECT_EQ(ByteOfTyped(GlyphOf(0)), uint8_t{' '});
+  if (utf8.size() == 3 && (byte(0) & 0xF0) == 0xE0) {
+    return char32_t(byte(0) & 0x0F) << 12 | char32_t(byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+  }
+  return U'\uFFFD';
+}
+
+// Every code goes the whole way round: the screen shows its glyph, the file stores that glyph,
+// and typing the glyph gives the code again, except for the control codes, whose glyphs are
+// pictures that cannot be typed, and 0, which shows as a blank.
+TEST(CodePage, EveryCodeIsStoredAsShownAndTypedBack) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    const char32_t glyph = GlyphOf(byte);
+    EXPECT_EQ(OnlyCharacterOf(GlyphsToUtf8(std::string(1, static_cast<char>(byte)))), glyph)
+        << "byte " << b;
+    const bool control = (b >= 0x01 && b < 0x20) || b == 0x7F;
+    if (b == 0) {
+      EXPECT_EQ(ByteOfTyped(glyph), uint8_t{' '});
+    } else if (control) {
+      EXPECT_FALSE(ByteOfTyped(glyph).has_value()) << "byte " << b;
+    } else {
+      EXPECT_EQ(ByteOfTyped(glyph), byte) << "byte " << b;
+    }
+    for (int other = 1; other < b; ++other) {
+      EXPECT_NE(GlyphOf(static_cast<uint8_t>(other)), glyph) << "bytes " << other << " and " << b;
+    }
+  }
 }
 
 TEST(CodePage, TypedCyrillicLettersGiveTheirCodePage866Bytes) {
@@ -45,8 +73,8 @@ TEST(CodePage, TypedCyrillicLettersGiveTheirCodePage866Bytes) {
     uint8_t byte;
   };
   constexpr TypedCase kCases[] = {
-      {U'ц', 0xE6}, {U'Я', 0x9F}, {U'А', 0x80}, {U'п', 0xAF},  {U'р', 0xE0},
-      {U'ё', 0xF1}, {U'Ё', 0xF0}, {U'a', 0x61}, {U'\r', 0x0D}, {U'╔', 0xC9},
+      {U'ц', 0xE6}, {U'Я', 0x9F}, {U'А', 0x80},  {U'п', 0xAF}, {U'р', 0xE0}, {U'ё', 0xF1},
+      {U'Ё', 0xF0}, {U'a', 0x61}, {U'\r', 0x0D}, {U'╔', 0xC9}, {U'≥', 0xF2}, {U'²', 0xFD},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(ByteOfTyped(c.typed), c.byte) << "U+" << std::hex << static_cast<uint32_t>(c.typed);
@@ -54,19 +82,29 @@ TEST(CodePage, TypedCyrillicLettersGiveTheirCodePage866Bytes) {
 }
 
 TEST(CodePage, CharactersTheScreenCannotShowGiveNothing) {
-  // α and ß are code page 437 at 0xE0/0xE1, where the screen shows Cyrillic; Є is code page 866
-  // at 0xF2, where the screen shows ≥.
-  for (char32_t c : {U'α', U'ß', U'Є', U'€', U'é', U'😀'}) {
+  // α and ß are code page 437 at 0xE0/0xE1, where the screen shows Cyrillic; Є and № are code
+  // page 866 at 0xF2 and 0xFC, where the screen shows ≥ and ⁿ.
+  for (char32_t c : {U'α', U'ß', U'Є', U'№', U'¤', U'€', U'é', U'😀'}) {
     EXPECT_FALSE(ByteOfTyped(c).has_value()) << "U+" << std::hex << static_cast<uint32_t>(c);
   }
 }
 
-TEST(CodePage, Cp866TextBecomesUtf8) {
-  EXPECT_EQ(Cp866ToUtf8("\x88\xA2\xA0\xAD\xAE\xA2 Ivan-2"), "Иванов Ivan-2");
-  EXPECT_EQ(Cp866ToUtf8("\x9F\xE6\xF0\xF1"), "ЯцЁё");
-  // Bytes that are no letters follow code page 866, not the screen's table.
-  EXPECT_EQ(Cp866ToUtf8("\xF2\xFC\xFD\xB0"), "Є№¤░");
-  EXPECT_EQ(Cp866ToUtf8(""), "");
+TEST(CodePage, TheGlyphsOfControlCodesAreNoKeys) {
+  // ♪ is the picture of Enter's code, ◘ of Backspace's, ← of Esc's, ⌂ of Delete's.
+  for (char32_t c : {U'♪', U'◘', U'←', U'⌂', U'☺', U'▼', U'◙', U'○'}) {
+    EXPECT_FALSE(ByteOfTyped(c).has_value()) << "U+" << std::hex << static_cast<uint32_t>(c);
+  }
+}
+
+TEST(CodePage, TypedTextIsStoredAsItShows) {
+  EXPECT_EQ(GlyphsToUtf8("\x88\xA2\xA0\xAD\xAE\xA2 Ivan-2"), "Иванов Ivan-2");
+  EXPECT_EQ(GlyphsToUtf8("\x9F\xE6\xF0\xF1"), "ЯцЁё");
+  // The bytes after the letters keep the screen's glyphs: "A≥²B" is stored as "A≥²B".
+  EXPECT_EQ(GlyphsToUtf8("A\xF2\xFD"
+                         "B"),
+            "A≥²B");
+  EXPECT_EQ(GlyphsToUtf8("\xF2\xF3\xF4\xF5\xF6\xF7\xFC\xFD"), "≥≤⌠⌡÷≈ⁿ²");
+  EXPECT_EQ(GlyphsToUtf8(""), "");
 }
 
 TEST(CodePage, GlyphsBecomeUtf8) {

@@ -20,6 +20,12 @@ void HeadlessMachine::Type(const std::string& bytes, int64_t notBeforeMs) {
   }
 }
 
+void HeadlessMachine::TypeAtPrompt(const std::string& bytes) {
+  const size_t first = script_.size();
+  Type(bytes);
+  if (script_.size() > first) script_[first].atPrompt = true;
+}
+
 void HeadlessMachine::SetBot(std::function<std::optional<KeyWord>(HeadlessMachine&)> bot) {
   bot_ = std::move(bot);
 }
@@ -47,7 +53,13 @@ void HeadlessMachine::Present() {
 std::optional<KeyWord> HeadlessMachine::Ready() {
   if (stop_) return kEscKey;
   if (!script_.empty()) {
-    if (script_.front().notBeforeMs <= nowMs_) return script_.front().key;
+    Scripted& front = script_.front();
+    if (front.atPrompt) {
+      // This look finds nothing; the key is there for the next one.
+      front.atPrompt = false;
+      return std::nullopt;
+    }
+    if (front.notBeforeMs <= nowMs_) return front.key;
     return std::nullopt;
   }
   if (bot_) {

@@ -39,6 +39,10 @@ class HeadlessMachine : public Machine {
   // Typed text: each byte as a key word with scan code 0, except Enter (0x1C0D), Esc (0x011B)
   // and Backspace (0x0E08).
   void Type(const std::string& bytes, int64_t notBeforeMs = 0);
+  // Typed text as an answer to a prompt: as Type, but its first key comes only once the game
+  // has looked for a key and found none, that is once it shows the prompt and waits, so a
+  // flush of type-ahead before the prompt does not take it.
+  void TypeAtPrompt(const std::string& bytes);
   // A bot: called whenever the game waits for a key and the script is empty; returns the key
   // to give, or nothing to let virtual time run on (at most maxIdleMs before a stall).
   void SetBot(std::function<std::optional<KeyWord>(HeadlessMachine&)> bot);
@@ -84,6 +88,7 @@ class HeadlessMachine : public Machine {
   struct Scripted {
     KeyWord key;
     int64_t notBeforeMs;
+    bool atPrompt = false;  // held back from the first look for a key that reaches it
   };
   void Present();
   void Idle();  // one yield of an empty poll: up to 10 ms, the next second or the next key

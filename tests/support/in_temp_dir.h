@@ -1,4 +1,6 @@
 // Runs each test in a fresh temporary directory, so results files land there and nowhere else.
+// The directory is entered in the constructor, before the members of a derived fixture are
+// made: a Game holds its current directory from the moment it is made.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,15 +20,15 @@ namespace temiros {
 
 class InTempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
+  InTempDir() {
     home_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "tr5-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
     dir_ = pattern;
     std::filesystem::current_path(dir_);
   }
 
-  void TearDown() override {
+  ~InTempDir() override {
     std::filesystem::current_path(home_);
     std::error_code ignored;
     // A test may leave a directory read-only; give it back before removing it.

@@ -69,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SmallTse", Chars(U"ц"), 0x11E6}, KeyCase{"CapitalYa", Chars(U"Я"), 0x2C9F},
         KeyCase{"SmallYa", Chars(U"я"), 0x2CEF}, KeyCase{"CapitalA", Chars(U"А"), 0x2180},
         KeyCase{"SmallYo", Chars(U"ё"), 0x29F1}, KeyCase{"CapitalHa", Chars(U"Х"), 0x1A95},
-        KeyCase{"Unmapped", Chars(U"€"), 0}));
+        KeyCase{"Unmapped", Chars(U"€"), 0},
+        // The pictures of control codes are no keys: not Enter, Backspace, Esc or Delete.
+        KeyCase{"GlyphOfEnter", Chars(U"♪"), 0}, KeyCase{"GlyphOfBackspace", Chars(U"◘"), 0},
+        KeyCase{"GlyphOfEsc", Chars(U"←"), 0}, KeyCase{"GlyphOfDelete", Chars(U"⌂"), 0},
+        KeyCase{"GlyphOfCtrlA", Chars(U"☺"), 0},
+        // The glyphs after the letters of code page 866 are typed as the screen shows them.
+        KeyCase{"GreaterOrEqual", Chars(U"≥"), 0x00F2},
+        KeyCase{"SquaredSign", Chars(U"²"), 0x00FD}));
 
 // Sequences ncurses does not know arrive as characters after ESC.
 INSTANTIATE_TEST_SUITE_P(

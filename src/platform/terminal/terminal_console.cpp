@@ -6,10 +6,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -61,12 +63,54 @@ std::string Capability(const char* name) {
 
 constexpr const char* kNumericKeypad = "\033>";
 
+bool HasCapability(const char* name) {
+  char* sequence = tigetstr(name);
+  return sequence != nullptr && sequence != reinterpret_cast<char*>(-1);
+}
+
+constexpr int kFewestColours = 8;
+
+// Refuses a terminal that cannot show the game before anything is sent to it: the pieces are
+// told apart by their colours alone and every screen is drawn by cursor addressing, so without
+// either the subject would play something else than the game, and the data would be invalid.
+void RequireAddressingAndColours() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+    throw std::runtime_error("cannot use this terminal: its type is unknown to ncurses");
+  }
+  const bool addressing = HasCapability("cup");
+  const bool colourSetting = (HasCapability("setaf") && HasCapability("setab")) ||
+                             (HasCapability("setf") && HasCapability("setb"));
+  const int colours = colourSetting ? std::max(tigetnum("colors"), 0) : 0;
+  del_curterm(cur_term);
+  if (addressing && colours >= kFewestColours) return;
+
+  std::string lacks;
+  if (!addressing) lacks = "no cursor addressing";
+  if (colours < kFewestColours) {
+    if (!lacks.empty()) lacks += " and ";
+    lacks += colours == 0 ? "no colours" : "only " + std::to_string(colours) + " colours";
+  }
+  const char* type = std::getenv("TERM");
+  throw std::runtime_error("cannot use this terminal (TERM=" + std::string(type ? type : "") +
+                           "): it has " + lacks + "; the game needs " +
+                           std::to_string(kFewestColours) +
+                           " or more colours and cursor addressing");
+}
+
+// What the fault handler sends to give the terminal back: plain colours, the cursor shown, the
+// keypad as it was, and the screen as it was before the alternate one.
+std::string FaultRestoreSequence() {
+  return Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+}
+
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("no terminal: standard input and output must be a terminal");
   }
+  RequireAddressingAndColours();
   modesSaved_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
   UseUtf8Locale();
   // Our handlers go first, so ncurses installs none of its own.
@@ -93,6 +137,7 @@ TerminalConsole::TerminalConsole() {
     start_color();
     colours_ = COLORS;
   }
+  SetFaultRestore(FaultRestoreSequence(), modesSaved_ ? &savedModes_ : nullptr);
 }
 
 TerminalConsole::~TerminalConsole() {

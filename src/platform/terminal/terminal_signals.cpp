@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace temiros {
 namespace {
@@ -16,8 +17,23 @@ volatile sig_atomic_t resumeArrived = 0;
 volatile sig_atomic_t resizeArrived = 0;
 int wakePipe[2] = {-1, -1};
 
-constexpr std::array<int, 6> kSignals = {SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::array<int, 7> kSignals = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,
+                                         SIGTSTP, SIGCONT, SIGWINCH};
 std::array<struct sigaction, kSignals.size()> previous{};
+
+constexpr std::array<int, 5> kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+std::array<struct sigaction, kFaultSignals.size()> previousFault{};
+
+// What a fault gives back, prepared while the program runs: a handler may not format or
+// allocate.
+std::array<char, 256> restoreSequence{};
+volatile sig_atomic_t restoreLength = 0;
+struct termios restoreModes {};
+volatile sig_atomic_t restoreModesSet = 0;
+
+// A stack for the fault handler of its own, so that it runs even when the fault is a stack
+// overflow.
+alignas(16) std::array<char, 64 * 1024> faultStack{};
 
 void Note(int signal) {
   int savedErrno = errno;
@@ -40,6 +56,35 @@ void Note(int signal) {
   errno = savedErrno;
 }
 
+// Gives the terminal back and ends the program by the signal's default action. Only
+// async-signal-safe calls: write, tcsetattr, sigaction, raise.
+void RestoreAndRaise(int signal) {
+  const int length = restoreLength;
+  for (int done = 0; done < length;) {
+    const ssize_t n =
+        write(STDOUT_FILENO, restoreSequence.data() + done, static_cast<size_t>(length - done));
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<int>(n);
+  }
+  if (restoreModesSet) tcsetattr(STDIN_FILENO, TCSANOW, &restoreModes);
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  // Blocked while this handler runs, the signal takes effect as it returns; a fault of the code
+  // would come again at once anyway.
+  raise(signal);
+}
+
+void UseFaultStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t ours{};
+  ours.ss_sp = faultStack.data();
+  ours.ss_size = faultStack.size();
+  sigaltstack(&ours, nullptr);
+}
+
 bool TakeFlag(volatile sig_atomic_t& flag) {
   if (!flag) return false;
   flag = 0;
@@ -57,10 +102,41 @@ void InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous[i]);
+
+  UseFaultStack();
+  struct sigaction fault {};
+  fault.sa_handler = RestoreAndRaise;
+  sigemptyset(&fault.sa_mask);
+  fault.sa_flags = SA_ONSTACK;
+  for (size_t i = 0; i < kFaultSignals.size(); ++i) {
+    sigaction(kFaultSignals[i], &fault, &previousFault[i]);
+  }
 }
 
 void RemoveSignalHandlers() {
   for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous[i], nullptr);
+  for (size_t i = 0; i < kFaultSignals.size(); ++i) {
+    sigaction(kFaultSignals[i], &previousFault[i], nullptr);
+  }
+  ClearFaultRestore();
+}
+
+void SetFaultRestore(std::string_view sequence, const struct termios* modes) {
+  ClearFaultRestore();
+  // A sequence cut short could leave the terminal in the middle of one; without it the modes
+  // are still put back.
+  const size_t length = sequence.size() <= restoreSequence.size() ? sequence.size() : 0;
+  std::memcpy(restoreSequence.data(), sequence.data(), length);
+  if (modes != nullptr) {
+    restoreModes = *modes;
+    restoreModesSet = 1;
+  }
+  restoreLength = static_cast<sig_atomic_t>(length);
+}
+
+void ClearFaultRestore() {
+  restoreLength = 0;
+  restoreModesSet = 0;
 }
 
 int SignalWakeDescriptor() { return wakePipe[0]; }
