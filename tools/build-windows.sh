@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs with MinGW-w64 (into build-windows/), with their tests, and
 # lays out what a Windows station needs in dist/windows/, zipped as dist/temiros-windows-x64.zip.
+# Arguments are passed on to CMake.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${root}/build-windows"
@@ -23,5 +24,6 @@ fi
 # read.
 cmake -S "${root}" -B "${build}" -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_FIND_ROOT_PATH="${prefix}" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTEMIROS_WERROR=ON > /dev/null
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTEMIROS_WERROR=ON "$@" > /dev/null
 cmake --build "${build}" -j"${jobs}"
+

@@ -83,7 +83,10 @@ GameSetup BotGame(int seed) {
   return {subject, [seed, subject](HeadlessMachine& hm, Game&) {
             auto rng = std::make_shared<std::mt19937>(static_cast<uint32_t>(seed));
             const int minutes = 2 + seed % 8;
-            hm.Type(subject + "\r\r" + std::to_string(minutes) + "\r" + "y");
+            hm.TypeAtPrompt(subject + "\r");
+            hm.TypeAtPrompt("\r");
+            hm.TypeAtPrompt(std::to_string(minutes) + "\r");
+            hm.TypeAtPrompt("y");
 
             uint32_t totalWeight = 0;
             for (const WeightedKey& k : kBotKeys) totalWeight += k.weight;
@@ -114,7 +117,10 @@ GameSetup BotGame(int seed) {
 GameSetup ScriptedGame() {
   const std::string subject = "Scripted";
   return {subject, [subject](HeadlessMachine& hm, Game&) {
-            hm.Type(subject + "\r\r3\ry");
+            hm.TypeAtPrompt(subject + "\r");
+            hm.TypeAtPrompt("\r");
+            hm.TypeAtPrompt("3\r");
+            hm.TypeAtPrompt("y");
             int64_t at = 20000;
             const std::string turn = "\r4x65a0";
             for (int i = 0; at < 4 * 60000; ++i, at += 1500) {
