@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -128,19 +129,21 @@ TEST_F(ResultsStoreWin32Test, TheLineGoesToTheHeldFileInTheHeldFolder) {
   EXPECT_FALSE(fs::exists(dir_ / "later" / kName));
 }
 
-// A folder where no file can be made: the open fails and says why.
+// A folder where no file can be made: the open fails and says why, and nothing is made. Windows
+// keeps a folder writable whatever its read-only attribute says, so the folder is made
+// read-only from outside, by tests/windows/read_only_folder.sh, which names it in
+// TEMIROS_READ_ONLY_FOLDER.
 TEST_F(ResultsStoreWin32Test, AReadOnlyFolderTakesNoNewFile) {
-  fs::create_directory("locked");
-  fs::permissions("locked",
-                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  WriteBytes("locked/probe", "");
-  const bool writable = fs::exists("locked/probe");
-  fs::current_path("locked");
+  const char* folder = std::getenv("TEMIROS_READ_ONLY_FOLDER");
+  if (folder == nullptr) GTEST_SKIP() << "run by tests/windows/read_only_folder.sh";
+  fs::current_path(folder);
   ResultsStore store;
-  if (writable) GTEST_SKIP() << "this user may write into read-only folders";
-  EXPECT_EQ(store.Open(kName), std::errc::permission_denied);
+  const std::error_code error = store.Open(kName);
+  EXPECT_TRUE(error == std::errc::permission_denied || error == std::errc::read_only_file_system)
+      << error.message();
   EXPECT_FALSE(store.IsOpen());
+  EXPECT_FALSE(store.Exists(kName));
+  EXPECT_FALSE(fs::exists(kName));
 }
 
 }  // namespace
