@@ -10,6 +10,12 @@ if(TARGET SDL2::SDL2)
   get_target_property(sdl2_dll SDL2::SDL2 IMPORTED_LOCATION_RELEASE)
   file(COPY ${sdl2_dll} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 endif()
+# The window reads its console fonts (Debian's console-data) from the program's own folder.
+foreach(font default8x16.psf.gz cp866-8x16.psf.gz)
+  if(EXISTS /usr/share/consolefonts/${font})
+    file(COPY /usr/share/consolefonts/${font} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  endif()
+endforeach()
 
 # The tests of a cross build run under Wine, in a Wine prefix of the build's own so that nothing
 # is written to the user's.

@@ -6,6 +6,7 @@
 
 #include "frame/program.h"
 #include "game.h"
+#include "platform/station.h"
 #include "platform/terminal/terminal_machine.h"
 
 namespace {
@@ -13,18 +14,15 @@ namespace {
 constexpr const char* kUsage = "usage: temiros [--help | --version]\n";
 
 // A result line that could not be saved goes to the experimenter whole, to be copied by hand.
-void ReportUnsavedLine(const temiros::Game& g) {
+void ReportUnsavedLine(temiros::Game& g) {
   if (g.results.unsavedLine.empty()) return;
-  std::fprintf(stderr, "temiros: the result line could not be saved: %s\n",
-               g.results.saveError.c_str());
-  // The line ends in its own CR LF.
-  std::fprintf(stderr, "temiros: here it is, to be copied into the results file:\n%s",
-               g.results.unsavedLine.c_str());
+  temiros::ReportUnsavedLine(g.results.store, g.results.unsavedLine, g.results.saveError);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  temiros::UseStartingConsole();
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       std::printf("%s", kUsage);
@@ -45,7 +43,7 @@ int main(int argc, char** argv) {
   try {
     machine = std::make_unique<temiros::TerminalMachine>();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "temiros: %s\n", e.what());
+    temiros::ShowFailure(e.what());
     return 1;
   }
 
@@ -55,7 +53,7 @@ int main(int argc, char** argv) {
     status = temiros::RunProgram(g);
   } catch (const std::exception& e) {
     machine.reset();  // the terminal first, so the message is seen
-    std::fprintf(stderr, "temiros: %s\n", e.what());
+    temiros::ShowFailure(e.what());
     ReportUnsavedLine(g);
     return 1;
   }
