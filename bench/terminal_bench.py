@@ -80,8 +80,15 @@ def measure_waiting(probe, seconds):
 
 
 def measure_latency(probe, count):
-    pid, master = start(probe, ["--bench"])
-    wait_for(master, "TERMINAL PROBE".encode())
+    return measure_latency_of([probe, "--bench"], count, b"TERMINAL PROBE")
+
+
+def measure_latency_of(argv, count, ready=b""):
+    """Key to first byte and to last byte of the screen update, for a program that redraws
+    once per key."""
+    pid, master = start(argv[0], argv[1:])
+    if ready:
+        wait_for(master, ready)
     read_for(master, 0.5)
     first, last = [], []
     for i in range(count):

@@ -1,20 +1,22 @@
-// Measures the tone generator on SDL's "disk" audio driver, which writes what is played to a
-// file: the latency from each Sound to its first sample reaching the driver, and how exactly
-// each tone's length in samples matches the time between its Sound and NoSound.
+// Measures the tone generator on SDL's "disk" audio driver, which plays into a file at the pace
+// of a device: the latency from each Sound to its first sample reaching the driver, and how
+// exactly each tone's length in samples matches the time between its Sound and NoSound.
 //
-//   bench_tone_latency [--clicks N] [--buzzes N] [--buffer SAMPLES] [--latency MS] [--file PATH]
+//   bench_tone_latency [--clicks N] [--buzzes N] [--silences N] [--buffer SAMPLES]
+//                      [--latency MS] [--file PATH]
 //
-// It plays N clicks (1000 Hz for 1 ms, gaps of 2..9 ms) and N buzzes (25 Hz for 500 ms), then
-// reads the captured stream back. A sample reaches the driver when the callback hands over its
-// block, plus its place in the block at the sample rate; a real device adds its own buffer.
+// It plays N clicks (1000 Hz for 1 ms, gaps of 2..9 ms), N buzzes (25 Hz for 500 ms), and N
+// beeps (500 Hz for 5 ms) each after a silence long enough for the device to be closed, so
+// that the beep opens it again. The stream is taken from the blocks as they are handed to the
+// driver (the driver's file starts afresh at each opening). A sample reaches the driver when
+// the callback hands over its block, plus its place in the block at the sample rate; a real
+// device adds its own buffer.
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,9 @@
 namespace {
 
 using temiros::MonotonicNs;
+
+// Longer than the device stays open without sound.
+constexpr int kSilenceMs = 2500;
 
 struct Block {
   int64_t nowNs;
@@ -92,9 +97,10 @@ Stats Summarise(std::vector<double> v) {
 int main(int argc, char** argv) {
   int clicks = 3000;
   int buzzes = 10;
+  int silences = 3;
   temiros::SdlToneOptions options;
   options.driver = "disk";
-  std::string file = (std::filesystem::temp_directory_path() / "tone_latency.raw").string();
+  std::string file = "/dev/null";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const char* value = argv[i + 1];
@@ -102,6 +108,8 @@ int main(int argc, char** argv) {
       clicks = std::atoi(value);
     } else if (flag == "--buzzes") {
       buzzes = std::atoi(value);
+    } else if (flag == "--silences") {
+      silences = std::atoi(value);
     } else if (flag == "--buffer") {
       options.bufferSamples = std::atoi(value);
     } else if (flag == "--latency") {
@@ -118,9 +126,13 @@ int main(int argc, char** argv) {
   std::vector<Block> blocks;
   blocks.reserve(1 << 20);
   int sampleRate = 0;
-  options.onBlock = [&](int64_t nowNs, int64_t first, int samples, int sr) {
+  std::vector<int16_t> samples;
+  samples.reserve(1 << 24);
+  options.onBlock = [&](int64_t nowNs, int64_t first, std::span<const int16_t> block, int sr) {
     sampleRate = sr;
-    blocks.push_back({nowNs, first, samples});
+    blocks.push_back({nowNs, first, static_cast<int>(block.size())});
+    samples.resize(static_cast<size_t>(first));
+    samples.insert(samples.end(), block.begin(), block.end());
   };
 
   std::vector<Played> played;
@@ -151,13 +163,12 @@ int main(int argc, char** argv) {
       play(1000, 1'000'000, (2 + (seed >> 16) % 8) * 1'000'000);
     }
     for (int i = 0; i < buzzes; ++i) play(25, 500'000'000, 50'000'000);
+    for (int i = 0; i < silences; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kSilenceMs));
+      play(500, 5'000'000, 50'000'000);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-
-  std::ifstream in(file, std::ios::binary);
-  std::vector<int16_t> samples;
-  int16_t s = 0;
-  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
   const std::vector<Run> runs = FindRuns(samples);
 
   std::printf("driver disk, %d Hz, %d samples per block (%.2f ms), latency setting %d ms\n",
@@ -177,6 +188,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<double> latencyMs;
+  std::vector<double> afterSilenceMs;
   std::vector<double> clickMs;
   int64_t exact = 0, offByOne = 0, worse = 0, worst = 0, buzzesOver = 0, clicksOver = 0;
   for (size_t i = 0; i < played.size(); ++i) {
@@ -209,12 +221,19 @@ int main(int argc, char** argv) {
     --b;
     const double atDriverNs =
         static_cast<double>(b->nowNs) + static_cast<double>(r.first - b->first) * 1e9 / sampleRate;
-    latencyMs.push_back((atDriverNs - static_cast<double>(p.onNs)) * 1e-6);
+    const double onsetMs = (atDriverNs - static_cast<double>(p.onNs)) * 1e-6;
+    (i + static_cast<size_t>(silences) >= played.size() ? afterSilenceMs : latencyMs)
+        .push_back(onsetMs);
   }
   const Stats lat = Summarise(latencyMs);
   const Stats click = Summarise(clickMs);
   std::printf("onset latency ms: min %.2f  median %.2f  mean %.2f  p99 %.2f  max %.2f\n", lat.min,
               lat.median, lat.mean, lat.p99, lat.max);
+  if (!afterSilenceMs.empty()) {
+    const Stats first = Summarise(afterSilenceMs);
+    std::printf("onset latency after %d ms of silence ms: min %.2f  median %.2f  max %.2f\n",
+                kSilenceMs, first.min, first.median, first.max);
+  }
   std::printf("click on-time between Sound and NoSound ms: min %.3f  median %.3f  max %.3f\n",
               click.min, click.median, click.max);
   std::printf("tone lengths against the time between the calls: exact %" PRId64

@@ -38,7 +38,7 @@ class Machine {
   virtual void Attach(const Screen& screen) = 0;
 
   // Keyboard. PeekKey gives the key word waiting (it stays in the buffer) or 0 when there is
-  // none; an empty peek yields the processor for a moment, so polling loops stay cheap.
+  // none; an empty peek returns at once (the clock read of a polling loop is what sleeps).
   // TakeKey waits for a key and removes it from the buffer.
   virtual KeyWord PeekKey() = 0;
   virtual KeyWord TakeKey() = 0;
@@ -46,8 +46,9 @@ class Machine {
   virtual void SetKeyboardFlags(uint8_t flags) = 0;
 
   // Time. Delay sleeps about one millisecond per unit (nothing for units <= 0).
-  // ClockSeconds reads a monotonic clock in whole seconds; a read that returns the same second
-  // as the read before it yields the processor until the next second, input, or 10 ms.
+  // ClockSeconds reads a monotonic clock in whole seconds. The third read of one second in a
+  // row, with nothing but empty polls in between, sleeps until the next whole second or a key
+  // arrives, so a loop that polls the keyboard and the clock costs one wake-up a second.
   virtual void Delay(int units) = 0;
   virtual int32_t ClockSeconds() = 0;
   virtual TimeOfDay TimeOfDayNow() = 0;

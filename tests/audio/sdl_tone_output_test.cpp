@@ -13,24 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "audio/environment.h"
 #include "audio/wave_analysis.h"
 #include "platform/audio/tone_output.h"
 
 namespace temiros {
 namespace {
-
-// Sets an environment variable for SDL to read, or removes it when value is empty.
-void SetEnvironment(const char* name, const std::string& value) {
-#ifdef _WIN32
-  _putenv_s(name, value.c_str());
-#else
-  if (value.empty()) {
-    unsetenv(name);
-  } else {
-    setenv(name, value.c_str(), 1);
-  }
-#endif
-}
 
 // The handler installed for a signal, left in place.
 void (*SignalHandler(int signal))(int) {
@@ -87,7 +75,9 @@ TEST(SdlToneOutput, DevicePlaysEachToneForTheTimeBetweenItsSwitches) {
   SdlToneOptions options;
   options.driver = "disk";
   int sampleRate = 0;
-  options.onBlock = [&sampleRate](int64_t, int64_t, int, int rate) { sampleRate = rate; };
+  options.onBlock = [&sampleRate](int64_t, int64_t, std::span<const int16_t>, int rate) {
+    sampleRate = rate;
+  };
 
   // Each call stamped just before and just after it: the device's own stamp lies between.
   struct Played {

@@ -3,23 +3,24 @@
 #
 # Source after tmux_helpers.bash. The clock runs ten times faster under faketime: libfaketime
 # speeds up CLOCK_MONOTONIC (which the program's clock and pauses read) as long as
-# FAKETIME_DONT_FAKE_MONOTONIC is 0, and it shortens the timeouts of ppoll, which the program
+# FAKETIME_DONT_FAKE_MONOTONIC is 0, and it shortens the timeouts of pselect, which the program
 # sleeps in, by the same factor. So a two-minute game lasts twelve seconds and every pause and
-# animation keeps its proportion to the clock.
+# animation keeps its proportion to the clock. GAME_SPEED=1 before game_launch runs the program
+# at its own speed, without faketime.
 
-GAME_SPEED=10
+GAME_SPEED=${GAME_SPEED:-10}
 
 # A person answers a question a moment after it shows up; the program throws away keys that
 # come with the question itself, as typed before it was seen.
 game_react() { sleep 0.2; }
 
-# game_require: skips the test without the program; faketime is required.
+# game_require: skips the test without the program; faketime is required unless GAME_SPEED is 1.
 game_require() {
   if [[ -z "${TEMIROS:-}" ]]; then
     echo "skipped: no temiros binary"
     exit 0
   fi
-  if [[ -z "${FAKETIME_PROGRAM:-}" || ! -x "${FAKETIME_PROGRAM}" ]]; then
+  if ((GAME_SPEED != 1)) && [[ -z "${FAKETIME_PROGRAM:-}" || ! -x "${FAKETIME_PROGRAM}" ]]; then
     echo "faketime is missing (Debian package faketime; tools/install-deps.sh installs it)" >&2
     exit 1
   fi
@@ -38,11 +39,13 @@ game_launch() {
   if [[ -n "${pidFile}" ]]; then
     program="sh -c 'echo \$\$ > ${pidFile}; exec ${TEMIROS}'"
   fi
+  local faketime="${FAKETIME_PROGRAM} -f '+0 x${GAME_SPEED}'"
+  ((GAME_SPEED == 1)) && faketime=""
   if [[ -n "${GAME_STDERR:-}" ]]; then errors="2> ${name}.err"; fi
   cat > "${E2E_DIR}/${name}.run" << EOF
 stty -g > ${name}.before
 ASAN_OPTIONS=verify_asan_link_order=0 FAKETIME_DONT_FAKE_MONOTONIC=0 \\
-  ${GAME_PREFIX:-}${FAKETIME_PROGRAM} -f '+0 x${GAME_SPEED}' ${program} ${errors}
+  ${GAME_PREFIX:-}${faketime} ${program} ${errors}
 echo \$? > ${name}.status
 stty -g > ${name}.after
 EOF

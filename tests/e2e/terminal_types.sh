@@ -45,6 +45,9 @@ for type in xterm linux; do
   e2e_keys Escape
   e2e_wait_file "${E2E_DIR}/${type}.status" 10
   e2e_check "${type}: exit status 0" test "$(cat "${E2E_DIR}/${type}.status")" = 0
+  # Without an alternate screen (linux) the probe's last screen stays under the prompt.
+  e2e_type "clear"
+  e2e_keys Enter
   e2e_wait_prompt 5
 done
 e2e_finish

@@ -71,31 +71,50 @@ std::optional<KeyWord> HeadlessMachine::Ready() {
   return std::nullopt;
 }
 
-void HeadlessMachine::Idle() {
+bool HeadlessMachine::SleepUntilSecondOrKey() {
   Present();
-  int64_t target = nowMs_ + 10;
-  target = std::min(target, (nowMs_ / 1000 + 1) * 1000);
-  if (!script_.empty() && script_.front().notBeforeMs > nowMs_) {
-    target = std::min(target, script_.front().notBeforeMs);
+  const int64_t nextSecond = (nowMs_ / 1000 + 1) * 1000;
+  if (!script_.empty() || !bot_) {
+    // Keys already due have come before the sleep; the next one still to come ends it.
+    int64_t wake = nextSecond;
+    for (const Scripted& s : script_) {
+      if (s.notBeforeMs > nowMs_) wake = std::min(wake, s.notBeforeMs);
+    }
+    nowMs_ = wake;
+    return wake < nextSecond;
   }
-  nowMs_ = target;
+  // A bot decides as time goes by: it is asked every few milliseconds, as keys could come.
+  while (nowMs_ < nextSecond && !stop_) {
+    nowMs_ = std::min(nextSecond, nowMs_ + kBotStepMs);
+    if (Ready()) return true;
+  }
+  return stop_;
 }
 
 KeyWord HeadlessMachine::PeekKey() {
   if (auto key = Ready()) {
     idleSinceMs_ = -1;
+    idleReads_ = 0;
+    emptyPolls_ = 0;
     return *key;
   }
   if (idleSinceMs_ < 0) idleSinceMs_ = nowMs_;
   if (nowMs_ - idleSinceMs_ > maxIdleMs_) {
     throw HeadlessStall("the game polled for keys longer than the test allows");
   }
-  Idle();
+  // An empty poll takes no time, as on the terminal; a loop that polls without ever reading
+  // the clock would never end.
+  if (++emptyPolls_ > kMaxEmptyPolls) {
+    throw HeadlessStall("the game polls for keys without reading the clock or pausing");
+  }
+  Present();
   return 0;
 }
 
 KeyWord HeadlessMachine::TakeKey() {
   Present();
+  idleReads_ = 0;
+  emptyPolls_ = 0;
   int64_t waitStart = nowMs_;
   for (;;) {
     if (auto key = Ready()) {
@@ -109,19 +128,30 @@ KeyWord HeadlessMachine::TakeKey() {
     if (nowMs_ - waitStart > maxIdleMs_) {
       throw HeadlessStall("the game waited for a key longer than the test allows");
     }
-    Idle();
+    // On to the next scripted key, or ten milliseconds at a time for the bot.
+    nowMs_ = script_.empty() ? nowMs_ + 10 : std::max(nowMs_ + 1, script_.front().notBeforeMs);
   }
 }
 
 void HeadlessMachine::Delay(int units) {
   Present();
+  idleReads_ = 0;
+  emptyPolls_ = 0;
   if (stop_) return;
   AdvanceMs(units);
 }
 
 int32_t HeadlessMachine::ClockSeconds() {
+  emptyPolls_ = 0;
   auto seconds = static_cast<int32_t>(clockBase_ + nowMs_ / 1000);
-  if (seconds == lastClockRead_) Idle();
+  idleReads_ = seconds == lastClockRead_ ? idleReads_ + 1 : 0;
+  // As on the terminal: the third read of one second in a row sleeps until the next second or
+  // the next key.
+  if (idleReads_ >= 2 && !stop_) {
+    const bool keyCame = SleepUntilSecondOrKey();
+    seconds = static_cast<int32_t>(clockBase_ + nowMs_ / 1000);
+    if (seconds != lastClockRead_ || keyCame) idleReads_ = 0;
+  }
   lastClockRead_ = seconds;
   return seconds;
 }
@@ -134,10 +164,12 @@ TimeOfDay HeadlessMachine::TimeOfDayNow() {
 
 void HeadlessMachine::Sound(int hz) {
   NoSound();
+  idleReads_ = 0;
   tones_.push_back({hz, nowMs_, -1});
 }
 
 void HeadlessMachine::NoSound() {
+  idleReads_ = 0;
   if (!tones_.empty() && tones_.back().lengthMs < 0) {
     tones_.back().lengthMs = nowMs_ - tones_.back().startMs;
   }

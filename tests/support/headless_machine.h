@@ -1,9 +1,10 @@
 // A machine for the tests: virtual time, scripted keys, a tone log and every presented screen.
 //
-// Time advances only by Delay, by empty key polls and by clock reads that see the same second
-// as the read before them (up to 10 ms, the next whole second or the next scripted key), so the
-// game's polling loops end and a nine-minute game runs in well under a second. A wait for a key
-// that no script gives throws HeadlessStall instead of hanging.
+// Time advances only by Delay, by a wait in TakeKey, and by clock reads: the third read of one
+// second in a row with nothing but empty polls in between sleeps until the next whole second or
+// the next scripted key, as on the terminal. An empty poll takes no time. So the game's polling
+// loops end and a nine-minute game runs in well under a second. A wait for a key that no script
+// gives throws HeadlessStall instead of hanging.
 #pragma once
 
 #include <cstdint>
@@ -75,13 +76,19 @@ class HeadlessMachine : public Machine {
   KeyWord PeekKey() override;
   KeyWord TakeKey() override;
   uint8_t KeyboardFlags() override { return flags_; }
-  void SetKeyboardFlags(uint8_t flags) override { flags_ = flags; }
+  void SetKeyboardFlags(uint8_t flags) override {
+    flags_ = flags;
+    idleReads_ = 0;
+  }
   void Delay(int units) override;
   int32_t ClockSeconds() override;
   TimeOfDay TimeOfDayNow() override;
   void Sound(int hz) override;
   void NoSound() override;
-  void SetBlinking(bool on) override { blinking_ = on; }
+  void SetBlinking(bool on) override {
+    blinking_ = on;
+    idleReads_ = 0;
+  }
   bool StopRequested() const override { return stop_; }
 
  private:
@@ -91,7 +98,12 @@ class HeadlessMachine : public Machine {
     bool atPrompt = false;  // held back from the first look for a key that reaches it
   };
   void Present();
-  void Idle();  // one yield of an empty poll: up to 10 ms, the next second or the next key
+  // The sleep of a clock read; true when a key came before the next second.
+  bool SleepUntilSecondOrKey();
+  // Empty polls in a row beyond which the game is taken to spin.
+  static constexpr int kMaxEmptyPolls = 1'000'000;
+  // How often a sleeping clock read asks the bot for a key.
+  static constexpr int64_t kBotStepMs = 10;
   std::optional<KeyWord> Ready();
 
   const Screen* screen_ = nullptr;
@@ -103,6 +115,8 @@ class HeadlessMachine : public Machine {
   int64_t maxIdleMs_ = 20 * 60 * 1000;
   int32_t clockBase_ = 1000;
   int32_t lastClockRead_ = -1;
+  int idleReads_ = 0;   // reads of lastClockRead_'s second since anything but an empty poll
+  int emptyPolls_ = 0;  // empty polls since the last clock read, pause or wait
   int todBaseSeconds_ = 12 * 3600;
   int todBaseHundredths_ = 0;
   uint8_t flags_ = 0;

@@ -1,7 +1,5 @@
 #include "platform/audio/sdl_tone_output.h"
 
-#include <chrono>
-
 #ifdef TEMIROS_HAVE_SDL2
 
 #include <SDL.h>
@@ -12,11 +10,14 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/tone_render.h"
@@ -26,12 +27,6 @@
 
 namespace temiros {
 
-int64_t MonotonicNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 #ifdef TEMIROS_HAVE_SDL2
 
 namespace {
@@ -40,6 +35,10 @@ namespace {
 constexpr float kVolume = 0.25f;
 // Switches waiting for the callback; more only pile up when the device has stopped asking.
 constexpr size_t kMaxQueued = 4096;
+// How long the device stays open after the last tone.
+constexpr int64_t kIdleCloseNs = 2'000'000'000;
+// How soon the keeper looks again when switches still wait for the callback.
+constexpr int64_t kRetryNs = 100'000'000;
 
 // While the game runs, the terminal is the screen: nothing below may write to it. SDL reports
 // through its log, ALSA through its own error handler (also from the audio thread, on an
@@ -95,8 +94,13 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-// The game thread stamps each switch and queues it; the audio callback takes the queue, places
-// the switches on the stream behind the latency and renders them.
+// The game thread queues each switch with its stamp; the audio callback takes the queue,
+// places the switches on the stream behind the latency and renders them.
+//
+// An open SDL device keeps its audio thread running even when paused, feeding silence, so the
+// device is closed once nothing has sounded for a while and opened again for the next tone. A
+// keeper thread of our own does both, so the game thread never waits on the device; between
+// tones it sleeps on a condition, and no thread of the tone generator wakes at all.
 class SdlToneOutput final : public ToneOutput {
  public:
   // Owns SDL's audio subsystem, which the caller has initialised.
@@ -107,14 +111,43 @@ class SdlToneOutput final : public ToneOutput {
   }
 
   ~SdlToneOutput() override {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    if (keeper_.joinable()) keeper_.join();
+    CloseDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   SdlToneOutput(const SdlToneOutput&) = delete;
   SdlToneOutput& operator=(const SdlToneOutput&) = delete;
 
+  // Opens the device once, to know that there is one; the keeper closes it after the silence.
   bool Open() {
+    if (!OpenDevice()) return false;
+    keeper_ = std::thread([this] { Keep(); });
+    return true;
+  }
+
+  void SoundAt(int hz, int64_t atNs) override { Post({atNs, hz > 0 ? hz : 0}); }
+  void NoSoundAt(int64_t atNs) override { Post({atNs, 0}); }
+
+ private:
+  void Post(const ToneEvent& event) {
+    bool closed = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      // A device that stopped asking leaves a backlog; only the latest switch still matters.
+      if (incoming_.size() >= kMaxQueued) incoming_.clear();
+      incoming_.push_back(event);
+      closed = !open_;
+    }
+    if (closed) wake_.notify_one();
+  }
+
+  bool OpenDevice() {
     SDL_AudioSpec want{};
     want.freq = options_.sampleRate;
     want.format = AUDIO_S16SYS;
@@ -123,27 +156,64 @@ class SdlToneOutput final : public ToneOutput {
     want.callback = &SdlToneOutput::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) return false;
-    // The callback runs only once the device is unpaused, so these are ready before it.
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) return false;
+    // The callback runs only once the device is unpaused, so these are ready before it. Each
+    // opening is a new stream with a clock of its own.
     sampleRate_ = have.freq;
     schedule_.emplace(sampleRate_, int64_t{options_.latencyMs} * 1'000'000);
     renderer_.emplace(sampleRate_);
+    pending_.clear();
     block_.resize(have.samples);
-    SDL_PauseAudioDevice(device_, 0);
+    activeNs_ = MonotonicNs();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      device_ = device;
+      open_ = true;
+    }
+    SDL_PauseAudioDevice(device, 0);
     return true;
   }
 
-  void Sound(int hz) override { Post(hz > 0 ? hz : 0); }
-  void NoSound() override { Post(0); }
-
- private:
-  void Post(int hz) {
-    const ToneEvent event{MonotonicNs(), hz};
+  void CloseDevice() {
+    SDL_AudioDeviceID device = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      device = device_;
+      device_ = 0;
+    }
+    // Waits for the callback to finish; switches posted meanwhile wait in the queue.
+    if (device != 0) SDL_CloseAudioDevice(device);
     std::lock_guard<std::mutex> lock(mutex_);
-    // A device that stopped asking leaves a backlog; only the latest switch still matters.
-    if (incoming_.size() >= kMaxQueued) incoming_.clear();
-    incoming_.push_back(event);
+    open_ = false;
+  }
+
+  // The keeper: opens the device when a switch comes while it is closed, closes it when
+  // nothing has sounded for kIdleCloseNs.
+  void Keep() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!quit_) {
+      if (!open_) {
+        wake_.wait(lock, [this] { return quit_ || !incoming_.empty(); });
+        if (quit_) break;
+        lock.unlock();
+        const bool opened = OpenDevice();
+        lock.lock();
+        // A device that does not open again: those tones are lost, the next one tries again.
+        if (!opened) incoming_.clear();
+        continue;
+      }
+      const int64_t closeAt = activeNs_.load() + kIdleCloseNs;
+      const int64_t now = MonotonicNs();
+      if (now < closeAt || !incoming_.empty()) {
+        wake_.wait_for(lock, std::chrono::nanoseconds(std::max(closeAt - now, kRetryNs)));
+        continue;
+      }
+      lock.unlock();
+      CloseDevice();
+      lock.lock();
+    }
   }
 
   static void SDLCALL Callback(void* self, Uint8* stream, int bytes) {
@@ -170,25 +240,32 @@ class SdlToneOutput final : public ToneOutput {
       const float v = std::clamp(block[i], -1.0f, 1.0f) * kVolume;
       out[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
     }
+    // A tone still sounding, or switches still to come, keep the device open.
+    if (renderer_->Hz() != 0 || !pending_.empty() || applied != 0) activeNs_ = nowNs;
     position_ += static_cast<int64_t>(out.size());
-    if (options_.onBlock) options_.onBlock(nowNs, first, static_cast<int>(out.size()), sampleRate_);
+    if (options_.onBlock) options_.onBlock(nowNs, first, out, sampleRate_);
   }
 
   const SdlToneOptions options_;
-  SDL_AudioDeviceID device_ = 0;
   int sampleRate_ = 0;
 
-  // Shared between the game thread and the callback.
+  // Shared between the game thread, the keeper and the callback.
   std::mutex mutex_;
+  std::condition_variable wake_;
   std::vector<ToneEvent> incoming_;
+  SDL_AudioDeviceID device_ = 0;
+  bool open_ = false;
+  bool quit_ = false;
+  std::atomic<int64_t> activeNs_{0};  // when the device last had something to sound
+  std::thread keeper_;
 
-  // The callback's own.
+  // The callback's own (and the keeper's while the device is closed).
   std::vector<ToneEvent> taken_;
   std::vector<ToneSwitch> pending_;  // placed, not yet rendered
   std::vector<float> block_;
   std::optional<ToneSchedule> schedule_;
   std::optional<ToneRenderer> renderer_;
-  int64_t position_ = 0;  // index of the next sample to render
+  int64_t position_ = 0;  // index of the next sample to render, counted over every opening
 };
 
 }  // namespace

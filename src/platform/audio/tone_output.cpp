@@ -1,15 +1,24 @@
 #include "platform/audio/tone_output.h"
 
+#include <chrono>
+
 #include "platform/audio/sdl_tone_output.h"
 
 namespace temiros {
+
+int64_t MonotonicNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 namespace {
 
 // Without an audio device the program runs as it would with one, only silent.
 class SilentToneOutput : public ToneOutput {
  public:
-  void Sound(int) override {}
-  void NoSound() override {}
+  void SoundAt(int, int64_t) override {}
+  void NoSoundAt(int64_t) override {}
 };
 
 }  // namespace

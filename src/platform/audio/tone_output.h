@@ -1,16 +1,25 @@
 // The tone generator behind a machine: a square wave at a frequency, on until switched off.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace temiros {
 
+// The monotonic clock every switch is stamped with, in nanoseconds (std::chrono::steady_clock,
+// which a time-scaling tool scales along with every wait).
+int64_t MonotonicNs();
+
 class ToneOutput {
  public:
   virtual ~ToneOutput() = default;
-  // Each switch takes effect at the moment it is made, rendered behind a small fixed latency.
-  virtual void Sound(int hz) = 0;
-  virtual void NoSound() = 0;
+  // Each switch takes effect at its stamp on the MonotonicNs clock, rendered behind a small
+  // fixed latency; a stamp may lie a little in the past (the nominal time of a late switch).
+  virtual void SoundAt(int hz, int64_t atNs) = 0;
+  virtual void NoSoundAt(int64_t atNs) = 0;
+  // The same, at the moment they are made.
+  void Sound(int hz) { SoundAt(hz, MonotonicNs()); }
+  void NoSound() { NoSoundAt(MonotonicNs()); }
 };
 
 // The audio device's tone generator, or a silent one when there is no audio device.

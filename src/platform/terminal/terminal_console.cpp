@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,6 +136,10 @@ TerminalConsole::TerminalConsole() {
   curs_set(0);
   if (has_colors()) {
     start_color();
+    // Pair 0 is then the terminal's own colours, which ncurses goes back to after every update
+    // with a plain reset instead of setting white on black again; every cell of the game is
+    // drawn with a pair of its own.
+    use_default_colors();
     colours_ = COLORS;
   }
   SetFaultRestore(FaultRestoreSequence(), modesSaved_ ? &savedModes_ : nullptr);
@@ -161,25 +166,39 @@ void TerminalConsole::ReadEvents(std::vector<TerminalEvent>& events) {
   }
 }
 
-void TerminalConsole::Wait(std::optional<SteadyTime> deadline, bool watchInput) {
-  std::array<pollfd, 2> fds{};
-  nfds_t count = 0;
-  if (SignalWakeDescriptor() >= 0) fds[count++] = {SignalWakeDescriptor(), POLLIN, 0};
-  bool input = watchInput && !hungUp_;
-  if (input) fds[count++] = {STDIN_FILENO, POLLIN, 0};
+bool TerminalConsole::Wait(std::optional<SteadyTime> deadline, bool watchInput) {
+  // pselect rather than ppoll: a time-scaling tool (faketime) scales pselect's timeout with
+  // the clock it fakes, so every wait keeps its proportion to the clock readings.
+  fd_set readable;
+  FD_ZERO(&readable);
+  int highest = -1;
+  const int wake = SignalWakeDescriptor();
+  if (wake >= 0) {
+    FD_SET(wake, &readable);
+    highest = wake;
+  }
+  const bool input = watchInput && !hungUp_;
+  if (input) {
+    FD_SET(STDIN_FILENO, &readable);
+    highest = std::max(highest, STDIN_FILENO);
+  }
   timespec limit{};
   timespec* timeout = nullptr;
   if (deadline) {
     auto left = *deadline - std::chrono::steady_clock::now();
-    if (left <= left.zero()) return;
+    if (left <= left.zero()) return false;
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     limit.tv_sec = static_cast<time_t>(ns / 1000000000);
     limit.tv_nsec = static_cast<long>(ns % 1000000000);
     timeout = &limit;
   }
-  if (ppoll(fds.data(), count, timeout, nullptr) > 0 && input) {
-    if (fds[count - 1].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+  if (pselect(highest + 1, &readable, nullptr, nullptr, timeout, nullptr) <= 0) return false;
+  if (input && FD_ISSET(STDIN_FILENO, &readable)) {
+    // A hang-up also reads as readable; poll tells it apart without waiting.
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL))) hungUp_ = true;
   }
+  return true;
 }
 
 void TerminalConsole::SetKeypadNumeric(bool numeric) {

@@ -41,8 +41,9 @@ class TerminalConsole {
 
   // Appends everything ncurses has to give right now.
   void ReadEvents(std::vector<TerminalEvent>& events);
-  // Sleeps until a signal arrives, input arrives (when watchInput) or the deadline passes.
-  void Wait(std::optional<SteadyTime> deadline, bool watchInput);
+  // Sleeps until a signal arrives, input arrives (when watchInput) or the deadline passes;
+  // true when something arrived.
+  bool Wait(std::optional<SteadyTime> deadline, bool watchInput);
 
   // The keypad sends digits (numeric mode) or its application codes.
   void SetKeypadNumeric(bool numeric);

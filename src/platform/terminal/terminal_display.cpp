@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 #include "platform/code_page.h"
 #include "platform/terminal/terminal_colours.h"
@@ -24,38 +26,71 @@ int TerminalDisplay::PairOf(int foreground, int background) {
   return pair < 0 ? 0 : pair;
 }
 
+void TerminalDisplay::MakeLooks(bool blinking) {
+  std::set<std::pair<int, int>> colourPairs;
+  for (int attr = 0; attr < 256; ++attr) {
+    TerminalColours colours = MapColours(static_cast<uint8_t>(attr), blinking, terminalColours_);
+    colourPairs.insert({colours.foreground, colours.background});
+  }
+  // Pair 0 is the terminal's own default colours; the rest must hold every combination.
+  pairsShort_ = terminalColours_ >= 8 && static_cast<int>(colourPairs.size()) > COLOR_PAIRS - 1;
+  for (int attr = 0; attr < 256; ++attr) {
+    TerminalColours colours = MapColours(static_cast<uint8_t>(attr), blinking, terminalColours_);
+    Look& look = looks_[static_cast<size_t>(attr)];
+    look.pair = pairsShort_ ? 0 : PairOf(colours.foreground, colours.background);
+    look.attributes = A_NORMAL;
+    if (colours.bold) look.attributes |= A_BOLD;
+    if (colours.reverse) look.attributes |= A_REVERSE;
+  }
+  looksMade_ = true;
+  looksBlinking_ = blinking;
+}
+
+TerminalDisplay::Look TerminalDisplay::LookOf(uint8_t attr) {
+  Look look = looks_[attr];
+  if (pairsShort_) {
+    TerminalColours colours = MapColours(attr, looksBlinking_, terminalColours_);
+    look.pair = PairOf(colours.foreground, colours.background);
+  }
+  return look;
+}
+
 void TerminalDisplay::Draw(const ScreenCells& cells, const CursorPlace& cursor, bool blinking,
                            bool everything) {
+  if (!looksMade_ || blinking != looksBlinking_) {
+    MakeLooks(blinking);
+    everything = true;
+  }
   if (everything) {
     // Everything outside the 80 x 25 cells is black.
-    TerminalColours black = MapColours(0x00, blinking, terminalColours_);
-    int pair = PairOf(black.foreground, black.background);
+    int pair = LookOf(0x00).pair;
     cchar_t blank;
     const wchar_t space[] = {L' ', L'\0'};
     setcchar(&blank, space, A_NORMAL, 0, &pair);
     wbkgrndset(stdscr, &blank);
     werase(stdscr);
+    drawnValid_ = false;
   }
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const Cell& cell = cells[static_cast<size_t>(row * kScreenColumns + column)];
-      TerminalColours colours = MapColours(cell.attr, blinking, terminalColours_);
-      int pair = PairOf(colours.foreground, colours.background);
-      attr_t attributes = A_NORMAL;
-      if (colours.bold) attributes |= A_BOLD;
-      if (colours.reverse) attributes |= A_REVERSE;
-      const wchar_t glyph[] = {Printable(GlyphOf(cell.ch)), L'\0'};
-      cchar_t drawn;
-      setcchar(&drawn, glyph, attributes, 0, &pair);
-      // The bottom-right cell reports an error (the cursor cannot move past it) but is drawn.
-      mvadd_wch(row, column, &drawn);
-    }
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const Cell& cell = cells[i];
+    if (drawnValid_ && cell == drawn_[i]) continue;
+    Look look = LookOf(cell.attr);
+    const wchar_t glyph[] = {Printable(GlyphOf(cell.ch)), L'\0'};
+    cchar_t drawn;
+    setcchar(&drawn, glyph, look.attributes, 0, &look.pair);
+    // The bottom-right cell reports an error (the cursor cannot move past it) but is drawn.
+    mvadd_wch(static_cast<int>(i) / kScreenColumns, static_cast<int>(i) % kScreenColumns, &drawn);
   }
+  drawn_ = cells;
+  drawnValid_ = true;
   if (cursor.visible && cursor.column >= 0 && cursor.column < kScreenColumns && cursor.row >= 0 &&
       cursor.row < kScreenRows) {
+    leaveok(stdscr, FALSE);
     move(cursor.row, cursor.column);
     curs_set(1);
   } else {
+    // A hidden cursor need not be brought back anywhere after an update.
+    leaveok(stdscr, TRUE);
     curs_set(0);
   }
   refresh();
@@ -72,6 +107,7 @@ void TerminalDisplay::ShowEnlargeRequest(int columns, int rows) {
                 kScreenRows);
   char size[64];
   std::snprintf(size, sizeof size, "It is %d x %d now.", columns, rows);
+  drawnValid_ = false;
   mvaddnstr(0, 0, request, columns);
   if (rows > 1) mvaddnstr(1, 0, size, columns);
   curs_set(0);

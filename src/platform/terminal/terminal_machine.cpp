@@ -14,8 +14,8 @@ using std::chrono::steady_clock;
 
 // The BIOS keyboard buffer holds fifteen keys; further keys are lost, as they were there.
 constexpr size_t kKeyBufferSize = 15;
-constexpr std::chrono::milliseconds kLongestYield{10};
-constexpr std::chrono::microseconds kDelayChaining{500};
+// Reads of one second in a row, with only empty polls between them, before a read sleeps.
+constexpr int kReadsBeforeSleep = 2;
 
 }  // namespace
 
@@ -90,28 +90,36 @@ void TerminalMachine::Present() {
   }
 }
 
-void TerminalMachine::Yield() {
-  SteadyTime now = steady_clock::now();
-  auto sinceEpoch = now.time_since_epoch();
-  SteadyTime nextSecond(
-      std::chrono::ceil<std::chrono::seconds>(sinceEpoch + std::chrono::nanoseconds(1)));
-  SteadyTime deadline = std::min(now + kLongestYield, nextSecond);
-  if (auto escape = EscapeDeadline()) deadline = std::min(deadline, *escape);
-  console_.Wait(deadline, true);
-  Pump();
+bool TerminalMachine::WaitForInput(std::optional<SteadyTime> until) {
+  const size_t keysBefore = keys_.size();
+  for (;;) {
+    std::optional<SteadyTime> deadline = until;
+    if (auto escape = EscapeDeadline())
+      deadline = deadline ? std::min(*deadline, *escape) : *escape;
+    console_.Wait(deadline, true);
+    Pump();
+    if (stop_ || keys_.size() != keysBefore) return true;
+    if (repaint_) Present();
+    if (until && steady_clock::now() >= *until) return false;
+  }
 }
 
 KeyWord TerminalMachine::PeekKey() {
   Pump();
   if (stop_) return kEscKey;
-  if (KeyReady()) return keys_.front();
+  if (KeyReady()) {
+    idleReads_ = 0;
+    return keys_.front();
+  }
+  // An empty poll does not sleep: every polling loop of the game reads the clock as well, and
+  // the clock read sleeps. So the loop that notices the end of time leaves at once.
   Present();
-  Yield();
-  if (stop_) return kEscKey;
-  return KeyReady() ? keys_.front() : 0;
+  return 0;
 }
 
 KeyWord TerminalMachine::TakeKey() {
+  pace_.Break();
+  idleReads_ = 0;
   for (;;) {
     Pump();
     if (stop_) return kEscKey;
@@ -121,36 +129,31 @@ KeyWord TerminalMachine::TakeKey() {
       return key;
     }
     Present();
-    console_.Wait(EscapeDeadline(), true);
+    WaitForInput(std::nullopt);
   }
 }
 
 void TerminalMachine::SetKeyboardFlags(uint8_t flags) {
+  idleReads_ = 0;
   bool numLockChanged = ((flags ^ flags_) & kNumLock) != 0;
   flags_ = flags;
   if (numLockChanged) console_.SetKeypadNumeric((flags & kNumLock) != 0);
 }
 
 void TerminalMachine::Delay(int units) {
-  // The deadline counts from the call, so presenting is part of the pause. A pause that follows
-  // another at once continues from its deadline: the sleeps' wake-up lateness does not add up
-  // over an animation of many short pauses.
-  SteadyTime now = steady_clock::now();
-  SteadyTime start = now;
-  if (lastDelayEnd_ && now >= *lastDelayEnd_ && now - *lastDelayEnd_ < kDelayChaining) {
-    start = *lastDelayEnd_;
-  }
+  idleReads_ = 0;
+  const SteadyTime deadline = SteadyTime(
+      std::chrono::nanoseconds(pace_.PauseDeadline(MonotonicNs(), units > 0 ? units : 0)));
   Pump();
   Present();
   if (units <= 0 || stop_) return;
-  SteadyTime deadline = start + std::chrono::milliseconds(units);
   // Only signals cut the sleep short: keys wait in the terminal until the game reads them.
   while (!stop_ && steady_clock::now() < deadline) {
     console_.Wait(deadline, false);
     Pump();
     if (repaint_) Present();
   }
-  lastDelayEnd_ = deadline;
+  pace_.PauseEnded(MonotonicNs());
 }
 
 int32_t TerminalMachine::ClockSeconds() {
@@ -159,11 +162,20 @@ int32_t TerminalMachine::ClockSeconds() {
         std::chrono::duration_cast<std::chrono::seconds>(steady_clock::now().time_since_epoch())
             .count());
   };
+  Pump();
   int32_t seconds = read();
-  if (seconds == lastClockRead_ && !stop_) {
+  idleReads_ = seconds == lastClockRead_ ? idleReads_ + 1 : 0;
+  // A third read of the same second with nothing but empty polls in between is a polling loop
+  // waiting for the clock or a key: it sleeps until one of them changes. The first repeated
+  // read returns at once, because a caller may be reading the second for the first time (the
+  // clock's first tick after the start, the start after a wait for a key).
+  if (idleReads_ >= kReadsBeforeSleep && !stop_) {
     Present();
-    Yield();
+    pace_.Break();
+    const SteadyTime nextSecond(std::chrono::seconds(int64_t{seconds} + 1));
+    if (WaitForInput(nextSecond)) idleReads_ = 0;
     seconds = read();
+    if (seconds != lastClockRead_) idleReads_ = 0;
   }
   lastClockRead_ = seconds;
   return seconds;
@@ -178,11 +190,18 @@ TimeOfDay TerminalMachine::TimeOfDayNow() {
           static_cast<int>(now.tv_nsec / 10000000)};
 }
 
-void TerminalMachine::Sound(int hz) { tones_->Sound(hz); }
+void TerminalMachine::Sound(int hz) {
+  idleReads_ = 0;
+  tones_->SoundAt(hz, pace_.SwitchStamp(MonotonicNs()));
+}
 
-void TerminalMachine::NoSound() { tones_->NoSound(); }
+void TerminalMachine::NoSound() {
+  idleReads_ = 0;
+  tones_->NoSoundAt(pace_.SwitchStamp(MonotonicNs()));
+}
 
 void TerminalMachine::SetBlinking(bool on) {
+  idleReads_ = 0;
   if (on != blinking_) repaint_ = true;
   blinking_ = on;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/pace_clock.h"
 #include "platform/screen.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/terminal/terminal_display.h"
@@ -44,8 +45,9 @@ class TerminalMachine final : public Machine {
   void DecodePending();
   // Presents the screen if anything changed since the last time.
   void Present();
-  // Sleeps until input, the next whole second of the clock, or 10 ms.
-  void Yield();
+  // Sleeps until a key or a stop arrives (true), or until `until` (false); presents the
+  // screen again if the terminal asked for it meanwhile.
+  bool WaitForInput(std::optional<SteadyTime> until);
   std::optional<SteadyTime> EscapeDeadline() const;
   bool KeyReady() const { return !keys_.empty() && !console_.TooSmall(); }
 
@@ -67,7 +69,8 @@ class TerminalMachine final : public Machine {
   CursorPlace presentedCursor_;
   uint64_t bellsRung_ = 0;
   int32_t lastClockRead_ = -1;
-  std::optional<SteadyTime> lastDelayEnd_;  // the deadline of the last Delay
+  int idleReads_ = 0;  // reads of lastClockRead_'s second since anything but an empty poll
+  PaceClock pace_;
 };
 
 }  // namespace temiros

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The benchmark: builds the program in Release (into build-bench/) and the baseline programs,
+# then prints (with the Debian python3, which has python3-pyte) what the program costs while it waits (with and without an audio device) beside
+# the baselines, its key-to-screen time beside a minimal ncurses echo program, the bytes it
+# writes in play beside an ideal diff, its pause accuracy and its tone onset.
+#
+#   bench/run.sh [--seconds WINDOW] [--runs GAMES] [--keys COUNT]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${root}/build-bench"
+
+"${root}/tools/install-deps.sh"
+cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "${build}" -j8 --target temiros terminal_probe bench_tone_latency > /dev/null
+mkdir -p "${build}/baselines"
+for baseline in blocked tick_10ms tick_1s echo; do
+  cc -O2 -o "${build}/baselines/${baseline}" "${root}/bench/baselines/${baseline}.c" \
+    $(pkg-config --libs ncursesw)
+done
+/usr/bin/python3 "${root}/bench/waits_bench.py" --temiros "${build}/temiros" \
+  --probe "${build}/tests/terminal_probe" --tones "${build}/bench_tone_latency" \
+  --baselines "${build}/baselines" "$@"

@@ -1,0 +1,39 @@
+// The 256 glyphs of the screen's code page, taken from the console fonts of Debian's
+// console-data package: code page 437 from default8x16, the Cyrillic letters of code page 866
+// from cp866-8x16 (see code_page.h for what each byte shows).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/window/psf_font.h"
+
+namespace temiros {
+
+inline constexpr int kGlyphWidth = 8;
+inline constexpr int kGlyphHeight = 16;
+
+// Row y of a glyph, its leftmost pixel in bit 7.
+using Glyph = std::array<uint8_t, kGlyphHeight>;
+
+struct ScreenFont {
+  std::array<Glyph, 256> glyphs{};
+};
+
+// Where console-data puts its fonts, and the two the screen is made of.
+inline constexpr const char* kConsoleFontDirectory = "/usr/share/consolefonts";
+inline constexpr const char* kCodePage437FontFile = "default8x16.psf.gz";
+inline constexpr const char* kCyrillicFontFile = "cp866-8x16.psf.gz";
+
+// The screen's glyphs: each byte's character (GlyphOf) looked up in the font's Unicode table,
+// or the glyph at the byte's own place in a font without one. Cyrillic letters come from the
+// Cyrillic font, everything else from the code page 437 font. Throws std::runtime_error when a
+// font is not 8 x 16 or lacks a character.
+ScreenFont BuildScreenFont(const PsfFont& codePage437, const PsfFont& cyrillic);
+
+// Reads both fonts from the directory; the error of a missing or broken file names the file and
+// the package.
+ScreenFont LoadScreenFont(const std::string& directory = kConsoleFontDirectory);
+
+}  // namespace temiros

@@ -1,0 +1,444 @@
+#include "platform/window/window_machine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/audio/tone_output.h"
+#include "platform/window/utf8.h"
+#include "platform/window/vga_timing.h"
+#include "platform/window/window_keys.h"
+
+namespace temiros {
+namespace {
+
+using std::chrono::steady_clock;
+
+constexpr const char* kWindowTitle = "TEMiROS5";
+// Reads of one second, with nothing but empty polls between them, before a read sleeps.
+constexpr int kReadsBeforeSleep = 2;
+// The BIOS keyboard buffer holds fifteen keys; further keys are lost, as they were there.
+constexpr size_t kKeyBufferSize = 15;
+constexpr uint8_t kToggleBits = 0xF0;
+constexpr uint8_t kBlinkBit = 0x80;
+
+enum BlinkLook : uint8_t { kNoBlinkBit, kBlinkShown, kBlinkHidden, kBrightPaper };
+
+// SDL turns SIGINT and SIGTERM into its quit event; a hang-up of the terminal the program was
+// started from is a stop from outside as well.
+volatile std::sig_atomic_t hungUp = 0;
+extern "C" void NoteHangUp(int) { hungUp = 1; }
+
+[[noreturn]] void SdlFailure(const std::string& what) {
+  throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+bool IsDirect32(const SDL_Surface* s) {
+  return s->format->format == SDL_PIXELFORMAT_RGB888 ||
+         s->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
+WindowMachine::WindowMachine(const WindowOptions& options)
+    : font_(LoadScreenFont(options.fontDirectory)),
+      aspect_(options.aspect),
+      onPresented_(options.onPresented),
+      started_(steady_clock::now()) {
+  OpenWindow(options);
+  tones_ = OpenToneOutput();
+#ifdef SIGHUP
+  std::signal(SIGHUP, NoteHangUp);
+#endif
+}
+
+WindowMachine::~WindowMachine() {
+#ifdef SIGHUP
+  std::signal(SIGHUP, SIG_DFL);
+#endif
+  if (tones_) tones_->NoSound();
+  tones_.reset();
+  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+void WindowMachine::OpenWindow(const WindowOptions& options) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  if (options.videoDriver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SdlFailure("cannot open a window");
+  // A stimulus on the whole display stays there when another window takes the focus.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window's pixels go to the display as they are: SDL would otherwise put a graphics
+  // renderer (and its threads) behind the window surface, which costs more than the few cells
+  // a frame changes.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+  SDL_Rect usable{0, 0, kFrameWidth, kFrameHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kFrameWidth, kFrameHeight};
+  const int scale = LargestScale(usable.w, usable.h, aspect_);
+  const int unitHeight = aspect_ ? kAspectFrameHeight : kFrameHeight;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                 kFrameWidth * scale, unitHeight * scale};
+  if (options.fullscreen) {
+    // The window covers the display from the start, so it does so even where no window manager
+    // makes it full-screen.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, kFrameWidth, unitHeight};
+  }
+  window_ = SDL_CreateWindow(kWindowTitle, place.x, place.y, place.w, place.h, flags);
+  if (window_ == nullptr) SdlFailure("cannot open a window");
+  SDL_SetWindowMinimumSize(window_, kFrameWidth, unitHeight);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  SDL_RaiseWindow(window_);
+}
+
+void WindowMachine::Attach(const Screen& screen) {
+  screen_ = &screen;
+  repaint_ = true;
+}
+
+void WindowMachine::Pump() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Handle(event);
+  if (hungUp != 0) stop_ = true;
+}
+
+void WindowMachine::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      stop_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          stop_ = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          repaint_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const uint16_t mods = event.key.keysym.mod;
+      const HeldKeys held{(mods & KMOD_SHIFT) != 0, (mods & KMOD_CTRL) != 0,
+                          (mods & KMOD_LALT) != 0};
+      const KeyDown down =
+          TranslateKeyDown(event.key.keysym.scancode, held, (KeyboardFlags() & kNumLock) != 0);
+      if (event.key.keysym.scancode == SDL_SCANCODE_INSERT && event.key.repeat == 0) {
+        insertOn_ = !insertOn_;
+      }
+      if (down.key != 0) {
+        PushKey(down.key);
+        awaitingText_ = false;
+        swallowText_ = true;
+      } else if (down.typesText) {
+        awaitingText_ = true;
+        textScan_ = down.scan;
+        swallowText_ = false;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      TakeText(event.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowMachine::TakeText(const char* utf8) {
+  if (swallowText_) {
+    // The keypad's digits and the like come as text too; their word is already in the buffer.
+    swallowText_ = false;
+    return;
+  }
+  const bool invertCase = (forcedToggles_ & kCapsLock) != 0;
+  for (char32_t typed : DecodeUtf8(utf8)) {
+    const KeyWord key = TranslateText(typed, awaitingText_ ? textScan_ : 0, invertCase);
+    awaitingText_ = false;
+    if (key != 0) PushKey(key);
+  }
+}
+
+void WindowMachine::PushKey(KeyWord key) {
+  if (keys_.size() < kKeyBufferSize) keys_.push_back(key);
+}
+
+uint8_t WindowMachine::RealToggles() const { return ToggleByteOf(SDL_GetModState()); }
+
+uint8_t WindowMachine::KeyboardFlags() {
+  uint8_t flags = RealToggles() ^ forcedToggles_;
+  flags = static_cast<uint8_t>(flags & ~kInsert);
+  if (insertOn_) flags |= kInsert;
+  return flags;
+}
+
+void WindowMachine::SetKeyboardFlags(uint8_t flags) {
+  idleReads_ = 0;
+  // The keyboard's own locks stay as the user has them; the toggle byte the program sees and the
+  // keys it gets follow what it asked for.
+  forcedToggles_ = static_cast<uint8_t>((flags ^ RealToggles()) & kToggleBits & ~kInsert);
+  insertOn_ = (flags & kInsert) != 0;
+}
+
+void WindowMachine::Present() {
+  if (screen_ == nullptr || window_ == nullptr) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+
+  const VgaPhases phases = PhasesAt(steady_clock::now() - started_);
+  const CursorPlace cursor = screen_->Cursor();
+  const bool cursorSame = cursor.visible == drawnCursor_.visible &&
+                          cursor.column == drawnCursor_.column && cursor.row == drawnCursor_.row;
+  if (!repaint_ && cursorSame && screen_->Version() == drawnVersion_ &&
+      blinking_ == drawnBlinking_ &&
+      (!cursorShown_ || phases.cursorShown == drawnPhases_.cursorShown) &&
+      (!blinkingShown_ || phases.blinkShown == drawnPhases_.blinkShown)) {
+    return;  // nothing the window shows has changed
+  }
+  // A change of phases alone needs no composing: the cells are those last drawn.
+  const bool composed = repaint_ || screen_->Version() != drawnVersion_;
+  ScreenCells cells;
+  if (composed) {
+    cells = screen_->Compose();
+  } else {
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = drawn_[i].cell;
+  }
+  drawnVersion_ = screen_->Version();
+  drawnCursor_ = cursor;
+  drawnBlinking_ = blinking_;
+  drawnPhases_ = phases;
+  const TextLook look{blinking_, phases.blinkShown, cursor, phases.cursorShown};
+  const bool redrawAll = repaint_;
+  std::array<PixelRect, kScreenRows> changed{};
+  int count = 0;
+  bool blinkingCells = false;
+  for (int row = 0; row < kScreenRows; ++row) {
+    int first = -1;
+    int last = -1;
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const size_t at = static_cast<size_t>(row) * kScreenColumns + column;
+      DrawnCell drawn{cells[at], kNoBlinkBit, false};
+      if ((drawn.cell.attr & kBlinkBit) != 0) {
+        drawn.blinkLook = !blinking_ ? kBrightPaper : look.blinkShown ? kBlinkShown : kBlinkHidden;
+        blinkingCells = blinkingCells || blinking_;
+      }
+      drawn.cursor = look.cursor.visible && look.cursorShown && look.cursor.column == column &&
+                     look.cursor.row == row;
+      if (!redrawAll && drawn == drawn_[at]) continue;
+      drawn_[at] = drawn;
+      RasterizeCell(font_, look, column, row, drawn.cell, frame_);
+      if (first < 0) first = column;
+      last = column;
+    }
+    if (first >= 0) {
+      changed[static_cast<size_t>(count++)] = {first * kCellWidth, row * kCellHeight,
+                                               (last - first + 1) * kCellWidth, kCellHeight};
+    }
+  }
+  cursorShown_ = look.cursor.visible;
+  blinkingShown_ = blinkingCells;
+  repaint_ = false;
+
+  if (redrawAll) {
+    const PixelRect whole{0, 0, kFrameWidth, kFrameHeight};
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (shadow_ != nullptr) SDL_FillRect(shadow_, nullptr, 0);
+    PresentRects(&whole, 1);
+  } else if (count > 0) {
+    PresentRects(changed.data(), count);
+  }
+}
+
+void WindowMachine::PresentRects(const PixelRect* rects, int count) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  SDL_Surface* target = surface;
+  if (!IsDirect32(surface)) {
+    if (shadow_ == nullptr || shadow_->w != surface->w || shadow_->h != surface->h) {
+      if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+      shadow_ =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+      if (shadow_ == nullptr) return;
+      SDL_FillRect(shadow_, nullptr, 0);
+    }
+    target = shadow_;
+  }
+  const uint32_t opaque = target->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000 : 0;
+  const PixelRect placement = PlaceFrame(surface->w, surface->h, aspect_);
+  std::array<SDL_Rect, kScreenRows> shown{};
+  int shownCount = 0;
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  for (int i = 0; i < count; ++i) {
+    const PixelRect r =
+        ScaleFrame(frame_, placement, rects[i], static_cast<uint32_t*>(target->pixels),
+                   target->pitch / 4, target->w, target->h, opaque);
+    if (r.width > 0) shown[static_cast<size_t>(shownCount++)] = {r.x, r.y, r.width, r.height};
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target != surface) {
+    for (int i = 0; i < shownCount; ++i) {
+      SDL_Rect r = shown[static_cast<size_t>(i)];
+      SDL_BlitSurface(shadow_, &r, surface, &r);
+    }
+  }
+  // A whole repaint shows the black around the screen too.
+  if (count == 1 && rects[0].width == kFrameWidth && rects[0].height == kFrameHeight) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (shownCount > 0) {
+    SDL_UpdateWindowSurfaceRects(window_, shown.data(), shownCount);
+  }
+  if (onPresented_) onPresented_();
+}
+
+WindowMachine::SteadyTime WindowMachine::NextWake() const {
+  const SteadyTime now = steady_clock::now();
+  SteadyTime wake(std::chrono::ceil<std::chrono::seconds>(now.time_since_epoch() +
+                                                          std::chrono::nanoseconds(1)));
+  if (cursorShown_ || blinkingShown_) {
+    const auto phase = NextPhaseChange(now - started_, cursorShown_, blinkingShown_);
+    wake = std::min(wake, started_ + phase);
+  }
+  return wake;
+}
+
+void WindowMachine::WaitUntil(SteadyTime deadline, bool forInput) {
+  for (;;) {
+    if (stop_ || (forInput && !keys_.empty())) return;
+    const SteadyTime now = steady_clock::now();
+    if (now >= deadline) return;
+    // SDL waits in whole milliseconds. A pause sleeps the last part of one to its deadline; a
+    // wait for input may wake up to a millisecond late instead, which saves a wake-up.
+    const auto left = forInput ? std::chrono::ceil<std::chrono::milliseconds>(deadline - now)
+                               : std::chrono::floor<std::chrono::milliseconds>(deadline - now);
+    if (left.count() == 0) {
+      std::this_thread::sleep_until(deadline);
+      Pump();
+      return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) != 0) {
+      Handle(event);
+      Pump();
+    } else if (forInput) {
+      return;  // the timeout has passed: the deadline, up to a millisecond late
+    }
+    if (hungUp != 0) stop_ = true;
+    if (repaint_) Present();
+  }
+}
+
+KeyWord WindowMachine::PeekKey() {
+  Pump();
+  if (stop_) return kEscKey;
+  if (!keys_.empty()) {
+    idleReads_ = 0;
+    return keys_.front();
+  }
+  // An empty poll does not sleep: every polling loop of the game reads the clock as well, and
+  // the clock read sleeps. So the loop that notices the end of time leaves at once.
+  Present();
+  return 0;
+}
+
+KeyWord WindowMachine::TakeKey() {
+  pace_.Break();
+  idleReads_ = 0;
+  for (;;) {
+    Pump();
+    if (stop_) return kEscKey;
+    if (!keys_.empty()) {
+      const KeyWord key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    Present();
+    WaitUntil(NextWake(), true);
+  }
+}
+
+void WindowMachine::Delay(int units) {
+  idleReads_ = 0;
+  // Paced as on the terminal: the deadline counts from the call, or from the deadline of the
+  // pause or the stamp of the tone switch it follows at once.
+  const SteadyTime deadline =
+      SteadyTime(std::chrono::nanoseconds(pace_.PauseDeadline(MonotonicNs(), units)));
+  Pump();
+  Present();
+  if (units <= 0 || stop_) return;
+  // Keys wait in the buffer until the game reads them; blinking goes on meanwhile.
+  while (!stop_ && steady_clock::now() < deadline) {
+    WaitUntil(std::min(deadline, NextWake()), false);
+    Present();
+  }
+  pace_.PauseEnded(MonotonicNs());
+}
+
+int32_t WindowMachine::ClockSeconds() {
+  auto read = [] {
+    return static_cast<int32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(steady_clock::now().time_since_epoch())
+            .count());
+  };
+  Pump();
+  int32_t seconds = read();
+  idleReads_ = seconds == lastClockRead_ ? idleReads_ + 1 : 0;
+  // As on the terminal: a third read of the same second with nothing but empty polls in
+  // between is a polling loop waiting for the clock or a key, and sleeps until one of them
+  // changes, still drawing the blinking and the cursor meanwhile.
+  if (idleReads_ >= kReadsBeforeSleep && !stop_) {
+    Present();
+    pace_.Break();
+    while (!stop_ && keys_.empty() && read() == seconds) {
+      WaitUntil(NextWake(), true);
+      Present();
+    }
+    if (!keys_.empty()) idleReads_ = 0;
+    seconds = read();
+    if (seconds != lastClockRead_) idleReads_ = 0;
+  }
+  lastClockRead_ = seconds;
+  return seconds;
+}
+
+TimeOfDay WindowMachine::TimeOfDayNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const std::tm local = *std::localtime(&seconds);
+  const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
+  return {local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec,
+          static_cast<int>(std::clamp<long long>(hundredths, 0, 99))};
+}
+
+void WindowMachine::Sound(int hz) {
+  idleReads_ = 0;
+  tones_->SoundAt(hz, pace_.SwitchStamp(MonotonicNs()));
+}
+
+void WindowMachine::NoSound() {
+  idleReads_ = 0;
+  tones_->NoSoundAt(pace_.SwitchStamp(MonotonicNs()));
+}
+
+void WindowMachine::SetBlinking(bool on) {
+  idleReads_ = 0;
+  blinking_ = on;
+}
+
+}  // namespace temiros

@@ -1,0 +1,119 @@
+// The machine in a window of its own: the screen drawn as the VGA's 80 x 25 text screen through
+// SDL2 video, the keys from SDL's keyboard, the audio device for the tone generator, the
+// standard clocks for time. Only SDL and the standard library are used here.
+#pragma once
+
+#include <SDL_events.h>
+#include <SDL_video.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/pace_clock.h"
+#include "platform/screen.h"
+#include "platform/window/frame_placement.h"
+#include "platform/window/screen_font.h"
+#include "platform/window/vga_raster.h"
+#include "platform/window/vga_timing.h"
+
+namespace temiros {
+
+class ToneOutput;
+
+struct WindowOptions {
+  bool fullscreen = false;  // fill the display, the screen centred on black
+  bool aspect = false;      // stretch the screen to 4:3
+  std::string fontDirectory = kConsoleFontDirectory;
+  const char* videoDriver = nullptr;  // an SDL video driver by name; SDL's own choice when null
+  // Called after each presented frame (for measuring the time from a key to its pixels).
+  std::function<void()> onPresented;
+};
+
+class WindowMachine final : public Machine {
+ public:
+  using SteadyTime = std::chrono::steady_clock::time_point;
+
+  // Reads the font and opens the window; throws std::runtime_error when either fails.
+  explicit WindowMachine(const WindowOptions& options = {});
+  ~WindowMachine() override;
+  WindowMachine(const WindowMachine&) = delete;
+  WindowMachine& operator=(const WindowMachine&) = delete;
+
+  void Attach(const Screen& screen) override;
+  KeyWord PeekKey() override;
+  KeyWord TakeKey() override;
+  uint8_t KeyboardFlags() override;
+  void SetKeyboardFlags(uint8_t flags) override;
+  void Delay(int units) override;
+  int32_t ClockSeconds() override;
+  TimeOfDay TimeOfDayNow() override;
+  void Sound(int hz) override;
+  void NoSound() override;
+  void SetBlinking(bool on) override;
+  bool StopRequested() const override { return stop_; }
+
+ private:
+  // A cell as last drawn into the frame, so that only the cells whose look changed are drawn.
+  struct DrawnCell {
+    Cell cell;
+    uint8_t blinkLook = 0;  // for attribute bit 7: blinking and shown, blinking and hidden, bright
+    bool cursor = false;
+    bool operator==(const DrawnCell&) const = default;
+  };
+
+  void OpenWindow(const WindowOptions& options);
+  // Takes in every event waiting.
+  void Pump();
+  void Handle(const SDL_Event& event);
+  void TakeText(const char* utf8);
+  void PushKey(KeyWord key);
+  // Draws and shows what changed on the screen since the last frame.
+  void Present();
+  void PresentRects(const PixelRect* rects, int count);
+  // Sleeps until the deadline, a stop, or (forInput) a key.
+  void WaitUntil(SteadyTime deadline, bool forInput);
+  // The next whole second of the clock or the next phase of blink or cursor the screen shows.
+  SteadyTime NextWake() const;
+  uint8_t RealToggles() const;
+
+  ScreenFont font_;
+  bool aspect_ = false;
+  std::function<void()> onPresented_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* shadow_ = nullptr;  // window-sized when the window's pixels are not 32-bit RGB
+  std::unique_ptr<ToneOutput> tones_;
+  const Screen* screen_ = nullptr;
+  SteadyTime started_;
+
+  TextFrame frame_;
+  std::array<DrawnCell, kScreenColumns * kScreenRows> drawn_{};
+  bool repaint_ = true;         // the window's contents are unknown
+  bool cursorShown_ = false;    // the frame shows the cursor, so its phase matters
+  bool blinkingShown_ = false;  // the frame shows blinking cells, so the blink phase matters
+  uint64_t drawnVersion_ = 0;
+  CursorPlace drawnCursor_;
+  bool drawnBlinking_ = true;
+  VgaPhases drawnPhases_;
+
+  std::deque<KeyWord> keys_;   // the keyboard buffer
+  bool awaitingText_ = false;  // a key that types text was pressed; its text is still to come
+  uint8_t textScan_ = 0;       // that key's scan code
+  bool swallowText_ = false;   // the last key pressed gave its word itself; drop its text
+  uint8_t forcedToggles_ = 0;  // toggle bits the program turned the other way than the keyboard
+  bool insertOn_ = false;      // the Insert toggle, which no keyboard keeps
+
+  bool blinking_ = true;
+  bool stop_ = false;
+  int32_t lastClockRead_ = -1;
+  int idleReads_ = 0;  // reads of lastClockRead_'s second since anything but an empty poll
+  PaceClock pace_;
+};
+
+}  // namespace temiros

@@ -1,0 +1,185 @@
+#include "results/results_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/in_temp_dir.h"
+
+namespace temiros::results {
+namespace {
+
+const std::string kTimeLine =
+    "0,S07_|_3->3; 41+02; 236= 221+ 15_|_1;12,14,070__2;07,13,081__3;03,14,070_";
+const std::string kEscLine = "0,S07_|_5->1; 11+01;  60=   0+  0_|_1;08,11,060_";
+const std::string kBadLine =
+    "0,S07_|_3->3; 42+02; 236= 221+ 15_|_1;12,14,070__2;07,13,081__3;03,14,070_";
+const std::string kGameHeader =
+    "file,line,subject,sequence,minutes_set,minutes_reached,drops,reserve_uses,score,"
+    "score_at_time_over,last_blow_points,minute_records,ended\n";
+
+class ResultsProgramTest : public InTempDir {
+ protected:
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return RunResultsProgram(args, out_, err_);
+  }
+  std::string Out() const { return out_.str(); }
+  std::string Err() const { return err_.str(); }
+
+ private:
+  std::ostringstream out_, err_;
+};
+
+TEST_F(ResultsProgramTest, WritesOneRowPerGameAndNamesEveryLineLeftOut) {
+  WriteBytes("S07.tr5", kTimeLine + "\r\n" + kBadLine + "\r\n" + kEscLine + "\n");
+  EXPECT_EQ(Run({"S07.tr5"}), kLinesLeftOut);
+  EXPECT_EQ(Out(), kGameHeader +
+                       "S07.tr5,1,S07,0,3,3,41,2,236,221,15,3,time\n"
+                       "S07.tr5,3,S07,0,5,1,11,1,60,0,0,1,esc\n");
+  EXPECT_EQ(Err(),
+            "S07.tr5:2: minute records do not add up to the drops field: 41 in the records, 42 "
+            "in field 9\n");
+}
+
+TEST_F(ResultsProgramTest, WritesTheMinuteRecordsAsALongTableInCsvOrTsv) {
+  WriteBytes("S07.tr5", kTimeLine + "\r\n" + kEscLine + "\r\n");
+  EXPECT_EQ(Run({"--minutes", "S07.tr5"}), kAllRead);
+  EXPECT_EQ(Out(),
+            "file,line,subject,minute,empty_weight,drops,points\n"
+            "S07.tr5,1,S07,1,12,14,70\nS07.tr5,1,S07,2,7,13,81\nS07.tr5,1,S07,3,3,14,70\n"
+            "S07.tr5,2,S07,1,8,11,60\n");
+  EXPECT_EQ(Run({"--tsv", "S07.tr5"}), kAllRead);
+  EXPECT_EQ(Out(),
+            "file\tline\tsubject\tsequence\tminutes_set\tminutes_reached\tdrops\treserve_uses\t"
+            "score\tscore_at_time_over\tlast_blow_points\tminute_records\tended\n"
+            "S07.tr5\t1\tS07\t0\t3\t3\t41\t2\t236\t221\t15\t3\ttime\n"
+            "S07.tr5\t2\tS07\t0\t5\t1\t11\t1\t60\t0\t0\t1\tesc\n");
+  EXPECT_EQ(Err(), "");
+}
+
+TEST_F(ResultsProgramTest, ReadsEveryResultsFileOfADirectoryInNameOrder) {
+  std::filesystem::create_directories("day/sub.tr5");
+  WriteBytes("day/b.tr5", kEscLine + "\r\n");
+  WriteBytes("day/a.tr5", kTimeLine + "\r\n");
+  WriteBytes("day/notes.txt", "not a results file\n");
+  // The file of an empty subject, and a file named in capitals on an old system.
+  WriteBytes("day/.tr5", "0,_|_2->1;  0+00;   0=   0+  0_|\r\n");
+  WriteBytes("day/OLD.TR5", kEscLine + "\r\n");
+  std::filesystem::create_directory("none");
+  EXPECT_EQ(Run({"day", "none"}), kAllRead);
+  // Each file named as the directory and its name join on this system.
+  const auto in = [](const char* name) { return (std::filesystem::path("day") / name).string(); };
+  EXPECT_EQ(Out(), kGameHeader + in(".tr5") + ",1,,0,2,1,0,0,0,0,0,0,esc\n" + in("OLD.TR5") +
+                       ",1,S07,0,5,1,11,1,60,0,0,1,esc\n" + in("a.tr5") +
+                       ",1,S07,0,3,3,41,2,236,221,15,3,time\n" + in("b.tr5") +
+                       ",1,S07,0,5,1,11,1,60,0,0,1,esc\n");
+  EXPECT_EQ(Err(), "none: note: no .tr5 files in it\n");
+}
+
+TEST_F(ResultsProgramTest, AFileThatCannotBeReadIsNamedAndTheOthersAreRead) {
+  WriteBytes("S07.tr5", kBadLine + "\r\n");
+  WriteBytes("S08.tr5", kTimeLine + "\r\n");
+  EXPECT_EQ(Run({"missing.tr5", "S07.tr5", "S08.tr5"}), kFileTrouble);
+  EXPECT_EQ(Out(), kGameHeader + "S08.tr5,1,S07,0,3,3,41,2,236,221,15,3,time\n");
+  EXPECT_EQ(Err().rfind("missing.tr5: cannot be read: No such file or directory\nS07.tr5:1: ", 0),
+            0u)
+      << Err();
+}
+
+TEST_F(ResultsProgramTest, ReadsEmptyAndCutOffFilesAsWhatTheyAre) {
+  const struct {
+    const char* name;
+    std::string contents;
+    int status;
+    std::string rows;
+    std::string messages;
+  } cases[] = {
+      // A game left in its first minute leaves an empty file: no games, nothing wrong.
+      {"EmptyFile", "", kAllRead, "", ""},
+      {"OnlyCrLf", "\r\n", kLinesLeftOut, "", "x.tr5:1: the line is empty\n"},
+      {"LastLineWithoutItsLineEnd", kTimeLine, kAllRead,
+       "x.tr5,1,S07,0,3,3,41,2,236,221,15,3,time\n",
+       "x.tr5:1: note: the last line has no line end (a write may have been cut off), but it "
+       "reads as a whole line\n"},
+      {"LastLineCutOff", kEscLine + "\r\n" + kTimeLine.substr(0, 50), kLinesLeftOut,
+       "x.tr5,1,S07,0,5,1,11,1,60,0,0,1,esc\n",
+       "x.tr5:2: no line end, the line may be cut off: minute record 2: cut off, no closing "
+       "\"_\": \"_2\"\n"},
+      {"Cp866Subject", "0,\x8F\xA5\xE2\xE0_|_2->2;  9+03;  12=  12+  0_|_2;16,09,012_\r\n",
+       kAllRead, "x.tr5,1,\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80,0,2,2,9,3,12,12,0,1,time\n",
+       "x.tr5:1: note: the subject is not UTF-8; read as code page 866\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("x.tr5", c.contents);
+    EXPECT_EQ(Run({"x.tr5"}), c.status);
+    EXPECT_EQ(Out(), kGameHeader + c.rows);
+    EXPECT_EQ(Err(), c.messages);
+  }
+}
+
+TEST_F(ResultsProgramTest, CheckWritesOneSummaryLinePerFile) {
+  WriteBytes("S07.tr5", kTimeLine + "\r\n" + kBadLine + "\r\n" + kEscLine + "\r\n");
+  WriteBytes("S08.tr5", "");
+  WriteBytes("S09.tr5", kTimeLine + "\r\n");
+  EXPECT_EQ(Run({"--check", "S07.tr5", "S08.tr5", "S09.tr5"}), kLinesLeftOut);
+  EXPECT_EQ(Out(),
+            "S07.tr5: 3 lines, 2 games (1 ran to time, 1 left early), 1 left out\n"
+            "S08.tr5: empty, no games\n"
+            "S09.tr5: 1 line, 1 game (1 ran to time, 0 left early), 0 left out\n");
+  EXPECT_EQ(Err().rfind("S07.tr5:2: minute records do not add up", 0), 0u) << Err();
+  EXPECT_EQ(Run({"--check", "S09.tr5"}), kAllRead);
+}
+
+TEST_F(ResultsProgramTest, PlotWritesOnePicturePerGameUnderSafeNames) {
+  std::filesystem::create_directory("b");
+  WriteBytes("a.tr5", kTimeLine + "\r\n" + kEscLine + "\r\n");
+  WriteBytes("b/a.tr5", kTimeLine + "\r\n");
+  WriteBytes("odd.tr5", "0,a/b:*?_|_2->2;  9+03;  12=  12+  0_|_2;16,09,012_\r\n");
+  EXPECT_EQ(Run({"--plot", "pictures/day1", "a.tr5", "b/a.tr5", "odd.tr5"}), kAllRead);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("pictures/day1")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"S07_line1-2.svg", "S07_line1.svg", "S07_line2.svg",
+                                             "a_b____line1.svg"}));
+  EXPECT_EQ(Err(),
+            "b/a.tr5:1: note: S07_line1.svg is taken by another game of this run; written as "
+            "S07_line1-2.svg\n");
+  const std::string svg = Contents("pictures/day1/S07_line2.svg");
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("left early at minute 1"), std::string::npos);
+  // The table is written as always.
+  EXPECT_EQ(Out().rfind(kGameHeader, 0), 0u);
+
+  // A directory for the pictures that cannot be made is named, and nothing is read.
+  EXPECT_EQ(Run({"--plot", "a.tr5/pictures", "a.tr5"}), kFileTrouble);
+  EXPECT_EQ(Err().rfind("a.tr5/pictures: the directory cannot be made: ", 0), 0u) << Err();
+  EXPECT_EQ(Out(), "");
+}
+
+TEST_F(ResultsProgramTest, RefusesWrongArgumentsAndExplainsItself) {
+  EXPECT_EQ(Run({}), kFileTrouble);
+  EXPECT_NE(Err().find("no results file given"), std::string::npos);
+  EXPECT_EQ(Run({"--bogus", "x.tr5"}), kFileTrouble);
+  EXPECT_NE(Err().find("unknown option or missing value: --bogus"), std::string::npos);
+  EXPECT_EQ(Run({"x.tr5", "--plot"}), kFileTrouble);
+  EXPECT_EQ(Run({"--check", "--tsv", "x.tr5"}), kFileTrouble);
+  EXPECT_EQ(Run({"--help"}), kAllRead);
+  EXPECT_NE(Out().find("minute_records, ended"), std::string::npos);
+  EXPECT_NE(Out().find("\"time\" exactly when minutes_reached is at least minutes_set"),
+            std::string::npos);
+  // After "--" a name that looks like an option is a file.
+  WriteBytes("--tsv", kTimeLine + "\r\n");
+  EXPECT_EQ(Run({"--", "--tsv"}), kAllRead);
+  EXPECT_EQ(Out(), kGameHeader + "--tsv,1,S07,0,3,3,41,2,236,221,15,3,time\n");
+}
+
+}  // namespace
+}  // namespace temiros::results

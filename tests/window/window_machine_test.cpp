@@ -1,0 +1,126 @@
+// The window machine on SDL's dummy video driver: keys from pushed SDL events, the stop of a
+// closed window, and frames presented only when something changed.
+#include "platform/window/window_machine.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace temiros {
+namespace {
+
+class WindowMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::string(kConsoleFontDirectory) + "/" + kCodePage437FontFile)) {
+      GTEST_SKIP() << "console-data is not installed";
+    }
+    WindowOptions options;
+    options.videoDriver = "dummy";
+    options.onPresented = [this] { ++presented_; };
+    machine_ = std::make_unique<WindowMachine>(options);
+    machine_->Attach(screen_);
+  }
+
+  void Down(SDL_Scancode scancode, uint16_t mods = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mods;
+    SDL_PushEvent(&e);
+  }
+  void Text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    SDL_PushEvent(&e);
+  }
+
+  Screen screen_;
+  std::unique_ptr<WindowMachine> machine_;
+  int presented_ = 0;
+};
+
+TEST_F(WindowMachineTest, KeysPairTheirScanCodeWithTheTypedCharacter) {
+  machine_->SetKeyboardFlags(machine_->KeyboardFlags() | kNumLock);
+  Down(SDL_SCANCODE_Q);
+  Text("й");
+  Down(SDL_SCANCODE_ESCAPE);
+  Down(SDL_SCANCODE_KP_4);
+  Text("4");  // the keypad's text is already its key word
+  Down(SDL_SCANCODE_4);
+  Text("4");
+  Down(SDL_SCANCODE_LSHIFT);
+  Down(SDL_SCANCODE_A, KMOD_LSHIFT);
+  Text("A");
+  Text("ё");  // text without a key of its own (an input method)
+  constexpr KeyWord kWant[] = {0x10A9, 0x011B, 0x4B34, 0x0534, 0x1E41, 0x00F1};
+  for (KeyWord want : kWant) {
+    EXPECT_EQ(machine_->PeekKey(), want);
+    EXPECT_EQ(machine_->TakeKey(), want);
+  }
+  EXPECT_EQ(machine_->PeekKey(), 0);
+}
+
+TEST_F(WindowMachineTest, TheToggleByteTheProgramSetsDecidesTheKeypadAndTheCase) {
+  const uint8_t real = machine_->KeyboardFlags();
+  machine_->SetKeyboardFlags(static_cast<uint8_t>((real & 0x0F) | kNumLock | kCapsLock));
+  EXPECT_EQ(machine_->KeyboardFlags() & 0xF0, kNumLock | kCapsLock);
+  Down(SDL_SCANCODE_KP_8);
+  // Caps Lock forced on while the keyboard has it off turns a typed letter's case round.
+  Down(SDL_SCANCODE_D);
+  Text("d");
+  machine_->Delay(1);  // the machine takes in the events while it waits
+  machine_->SetKeyboardFlags(static_cast<uint8_t>(real & 0x0F));
+  EXPECT_EQ(machine_->KeyboardFlags() & 0xF0, 0);
+  Down(SDL_SCANCODE_KP_8);
+  Down(SDL_SCANCODE_INSERT);
+  EXPECT_EQ(machine_->TakeKey(), 0x4838);
+  EXPECT_EQ(machine_->TakeKey(), 0x2044);
+  EXPECT_EQ(machine_->TakeKey(), 0x4800);
+  EXPECT_EQ(machine_->TakeKey(), 0x5200);
+  EXPECT_EQ(machine_->KeyboardFlags() & kInsert, kInsert);
+}
+
+TEST_F(WindowMachineTest, TheKeyboardBufferHoldsFifteenKeys) {
+  for (int i = 0; i < 20; ++i) Down(SDL_SCANCODE_ESCAPE);
+  machine_->Delay(1);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(machine_->TakeKey(), 0x011B) << "key " << i;
+  EXPECT_EQ(machine_->PeekKey(), 0);
+}
+
+TEST_F(WindowMachineTest, ClosingTheWindowIsAStopFromOutside) {
+  EXPECT_FALSE(machine_->StopRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(machine_->PeekKey(), kEscKey);
+  EXPECT_TRUE(machine_->StopRequested());
+  EXPECT_EQ(machine_->TakeKey(), kEscKey);
+  machine_->Delay(100000);  // returns at once
+}
+
+TEST_F(WindowMachineTest, FramesArePresentedOnlyWhenTheScreenChanged) {
+  screen_.OpenWindow(0, 0, 79, 24, 7, 1);
+  screen_.CursorOff();
+  machine_->Delay(1);
+  const int first = presented_;
+  EXPECT_GE(first, 1);
+  machine_->Delay(5);
+  machine_->PeekKey();
+  EXPECT_EQ(presented_, first);
+  screen_.PutText("x");
+  machine_->Delay(1);
+  EXPECT_EQ(presented_, first + 1);
+  // A shown cursor blinks: its phases are presented while the program waits.
+  screen_.CursorOn();
+  machine_->Delay(600);
+  EXPECT_GE(presented_, first + 1 + 4);
+}
+
+}  // namespace
+}  // namespace temiros
