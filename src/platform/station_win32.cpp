@@ -57,8 +57,8 @@ void ReportUnsavedLine(ResultsStore& store, const std::string& line, const std::
   if (!kept) kept = store.Append(line);
   std::string text = "The result line could not be saved: " + reason + ".\n\n" + line + "\n";
   if (kept) {
-    text += std::string("It could not be written to ") + kUnsavedLinesFile +
-            " either (" + kept.message() +
+    text += std::string("It could not be written to ") + kUnsavedLinesFile + " either (" +
+            kept.message() +
             "). Copy it from here (Ctrl+C copies this message) into the results file.";
     std::fprintf(stderr, "temiros: nor could it be written to %s: %s\n", kUnsavedLinesFile,
                  kept.message().c_str());
