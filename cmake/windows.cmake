@@ -2,7 +2,8 @@
 # tests run under Wine when it is there.
 
 # libstdc++, libgcc and the POSIX thread library go into each program; beside it, only SDL2.dll.
-add_link_options(-static)
+# A Release build's programs carry no symbol table (they are those a station gets).
+add_link_options(-static $<$<CONFIG:Release>:-s>)
 
 # Every program lands in bin/, with SDL2.dll beside it, as on a Windows station.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

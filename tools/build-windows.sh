@@ -27,3 +27,24 @@ cmake -S "${root}" -B "${build}" -DCMAKE_TOOLCHAIN_FILE="${root}/cmake/mingw-w64
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTEMIROS_WERROR=ON "$@" > /dev/null
 cmake --build "${build}" -j"${jobs}"
 
+
+# What a Windows station needs, in one folder that runs from wherever it is unpacked: the two
+# programs, SDL2.dll, the console fonts the window reads beside the program, the licences of
+# what is shipped, and a README.txt with Windows' line ends.
+dist="${root}/dist/windows"
+rm -rf "${dist}" "${root}/dist/temiros-windows-x64.zip"
+mkdir -p "${dist}/licences"
+for file in temiros.exe temiros-results.exe SDL2.dll default8x16.psf.gz cp866-8x16.psf.gz; do
+  cp "${build}/bin/${file}" "${dist}/"
+done
+sed 's/$/\r/' "${root}/tools/windows-readme.txt" > "${dist}/README.txt"
+cp /usr/share/doc/libsdl2-dev/copyright "${dist}/licences/SDL2.txt"
+cp /usr/share/doc/zlib1g-dev/copyright "${dist}/licences/zlib.txt"
+cat /usr/share/doc/console-data/copyright /usr/share/common-licenses/GPL-2 \
+  > "${dist}/licences/fonts.txt"
+for text in "${dist}"/licences/*.txt; do
+  sed -i 's/$/\r/' "${text}"
+done
+# The files at the top of the archive: Windows unpacks it into a folder of the archive's name.
+(cd "${dist}" && zip -q -X -r ../temiros-windows-x64.zip .)
+echo "built ${dist#"${root}/"}/ and dist/temiros-windows-x64.zip"
