@@ -3,6 +3,7 @@
 # is a stop from outside: temiros.exe, run as a station runs it (see wine_helpers.bash), holds
 # the session's end up, ends the game in order and writes the line of the minute played, and
 # ends with status 0. Without the hold, the session would end the program with the line unsaved.
+# The game plays on the whole display (--fullscreen).
 #   session_end.sh WINEPREFIX WINE64 TEMIROS_EXE
 source "$(dirname "$0")/../e2e/tmux_helpers.bash"
 source "$(dirname "$0")/../e2e/game_helpers.bash"
@@ -11,7 +12,10 @@ source "$(dirname "$0")/wine_helpers.bash"
 wine_setup "$@"
 
 window_start_x 1600 900
-wine_launch session
+wine_launch session --fullscreen
+fills_display() { grep -q "Geometry: 1600x900" <<< "$(xdotool getwindowgeometry "${WINDOW_ID}")"; }
+game_poll 10 0.2 fills_display
+e2e_check "--fullscreen: the window fills the display" fills_display
 wine_type_subject S2
 wine_answer_requisites
 window_type "k"

@@ -27,15 +27,15 @@ wine_setup() {
   trap '"${WINESERVER}" -k 2> /dev/null || true; window_cleanup' EXIT
 }
 
-# wine_launch NAME ARGS...: starts temiros.exe in E2E_DIR, its output in NAME.out and its exit
-# status in NAME.status, and waits for its window.
+# wine_launch NAME ARGS...: starts temiros.exe in WINE_FOLDER (E2E_DIR unless set), its output
+# in E2E_DIR/NAME.out and its exit status in E2E_DIR/NAME.status, and waits for its window.
 wine_launch() {
   local name="$1"
   shift
   (
-    cd "${E2E_DIR}"
-    "${WINE64}" "${TEMIROS}" "$@" > "${name}.out" 2>&1
-    echo $? > "${name}.status"
+    cd "${WINE_FOLDER:-${E2E_DIR}}"
+    "${WINE64}" "${TEMIROS}" "$@" > "${E2E_DIR}/${name}.out" 2>&1
+    echo $? > "${E2E_DIR}/${name}.status"
   ) &
   WINDOW_GAME_PID=$!
   window_find "${name}"
