@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/station.h"
 #include "platform/utf16_win32.h"
@@ -51,8 +52,11 @@ void ShowFailure(const std::string& text) {
 
 void ReportUnsavedLine(ResultsStore& store, const std::string& line, const std::string& reason) {
   std::fprintf(stderr, "temiros: the result line could not be saved: %s\n", reason.c_str());
-  std::fprintf(stderr, "temiros: here it is, to be copied into the results file:\n%s",
-               line.c_str());
+  // Standard error is in text mode, which writes a line end as CR LF itself.
+  std::string_view shown = line;
+  if (shown.ends_with("\r\n")) shown.remove_suffix(2);
+  std::fprintf(stderr, "temiros: here it is, to be copied into the results file:\n%.*s\n",
+               static_cast<int>(shown.size()), shown.data());
   std::error_code kept = store.Open(kUnsavedLinesFile);
   if (!kept) kept = store.Append(line);
   std::string text = "The result line could not be saved: " + reason + ".\n\n" + line + "\n";

@@ -34,8 +34,9 @@ wine_launch() {
   shift
   (
     cd "${WINE_FOLDER:-${E2E_DIR}}"
-    "${WINE64}" "${TEMIROS}" "$@" > "${E2E_DIR}/${name}.out" 2>&1
-    echo $? > "${E2E_DIR}/${name}.status"
+    status=0
+    "${WINE64}" "${TEMIROS}" "$@" > "${E2E_DIR}/${name}.out" 2>&1 || status=$?
+    echo "${status}" > "${E2E_DIR}/${name}.status"
   ) &
   WINDOW_GAME_PID=$!
   window_find "${name}"
