@@ -64,6 +64,9 @@ WindowMachine::~WindowMachine() {
 void WindowMachine::OpenWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   if (options.videoDriver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver);
+  // Where the system scales windows for the display (Windows at 125 % or 150 %), the window's
+  // pixels stay the display's own: the screen is scaled by whole steps, never blurred.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SdlFailure("cannot open a window");
   // A stimulus on the whole display stays there when another window takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
