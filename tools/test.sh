@@ -5,7 +5,8 @@
 #      build-test/): every unit test and the end-to-end tests, which play the real binaries;
 #   3. a GCC Release build (build-release/) and a Clang build (build-clang/): the unit tests;
 #   4. the Windows build (build-windows/, cross-compiled with MinGW-w64): the unit tests under
-#      Wine, and the same whole games as the Linux build with the same result lines.
+#      Wine, the same whole games as the Linux build with the same result lines, and temiros.exe
+#      itself under Wine in a window on a private X server (tests/windows/).
 # Warnings are errors in all four. `tools/test.sh --quick` runs steps 1 and 2 only.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
