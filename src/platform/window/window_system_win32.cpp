@@ -31,7 +31,8 @@ LRESULT CALLBACK WatchSession(HWND window, UINT message, WPARAM wParam, LPARAM l
       ShutdownBlockReasonCreate(window, kHoldReason);
       return FALSE;
     case WM_ENDSESSION:
-      // The session ends anyway (the user chose so): the game still ends as fast as it can.
+      // The session ends anyway (the user chose to end it without waiting): Windows may end the
+      // program as soon as this returns, so the game is asked to stop all the same.
       if (wParam != FALSE) sessionEnding = true;
       return 0;
     default:
