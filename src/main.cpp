@@ -100,9 +100,12 @@ void ReportUnsavedLine(temiros::Game& g) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  temiros::UseStartingConsole();
   Options options;
-  if (!ParseOptions(argc, argv, options)) {
+  const bool known = ParseOptions(argc, argv, options);
+  // A run that only answers takes the console it was started from; a game holds none, so that
+  // nothing done to a console can end it unsaved.
+  if (!known || options.help || options.version) temiros::UseStartingConsole();
+  if (!known) {
     std::fprintf(stderr, "%s", kUsage);
     return 2;
   }

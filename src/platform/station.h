@@ -15,7 +15,9 @@ namespace temiros {
 inline constexpr const char* kUnsavedLinesFile = "temiros-unsaved.txt";
 
 // Connects standard output and error to the console the program was started from, where the
-// system starts a windowed program without them.
+// system starts a windowed program without them. A program that holds a console is ended with
+// it, when it is closed or takes Ctrl+C: the game never holds one, and the two reports below
+// take it only when the game is over.
 void UseStartingConsole();
 
 // A failure that ends the program ("temiros: " and the text on standard error).

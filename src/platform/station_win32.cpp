@@ -46,19 +46,22 @@ void UseStartingConsole() {
 }
 
 void ShowFailure(const std::string& text) {
+  UseStartingConsole();
   std::fprintf(stderr, "temiros: %s\n", text.c_str());
   ShowMessageBox("TEMiROS5 has stopped: " + text);
 }
 
 void ReportUnsavedLine(ResultsStore& store, const std::string& line, const std::string& reason) {
+  // The file first: nothing that follows can lose the line then.
+  std::error_code kept = store.Open(kUnsavedLinesFile);
+  if (!kept) kept = store.Append(line);
+  UseStartingConsole();
   std::fprintf(stderr, "temiros: the result line could not be saved: %s\n", reason.c_str());
   // Standard error is in text mode, which writes a line end as CR LF itself.
   std::string_view shown = line;
   if (shown.ends_with("\r\n")) shown.remove_suffix(2);
   std::fprintf(stderr, "temiros: here it is, to be copied into the results file:\n%.*s\n",
                static_cast<int>(shown.size()), shown.data());
-  std::error_code kept = store.Open(kUnsavedLinesFile);
-  if (!kept) kept = store.Append(line);
   std::string text = "The result line could not be saved: " + reason + ".\n\n" + line + "\n";
   if (kept) {
     text += std::string("It could not be written to ") + kUnsavedLinesFile + " either (" +
