@@ -7,7 +7,10 @@
 
 #include "frame/program.h"
 #include "game.h"
+#include "platform/station.h"
+#ifdef TEMIROS_HAVE_TERMINAL
 #include "platform/terminal/terminal_machine.h"
+#endif
 #ifdef TEMIROS_HAVE_WINDOW
 #include "platform/window/window_machine.h"
 #endif
@@ -22,13 +25,22 @@ constexpr const char* kHelp =
     "A timed colour game for psychology experiments: one run is one experiment with one\n"
     "subject, whose results line is appended to <subject>.tr5 in the current directory.\n"
     "\n"
+#ifdef TEMIROS_HAVE_TERMINAL
     "The game plays in this terminal unless one of these is given:\n"
     "  --window      play in a window of its own, drawn as the VGA's 80 x 25 text screen\n"
     "                (720 x 400 pixels, shown at the largest whole scale that fits)\n"
+#else
+    "The game plays in a window of its own (--window, the default), drawn as the VGA's\n"
+    "80 x 25 text screen (720 x 400 pixels, shown at the largest whole scale that fits):\n"
+#endif
     "  --fullscreen  the same on the whole display, centred on black\n"
     "  --aspect      in the window, stretch the screen to 4:3 as a monitor of the time\n"
     "                showed it; the text rows may then differ in height by one pixel\n"
+#ifdef TEMIROS_HAVE_TERMINAL
     "The window draws its text with the console fonts of Debian's console-data package.\n";
+#else
+    "The window draws its text with the console fonts that lie beside the program.\n";
+#endif
 
 struct Options {
   bool help = false;
@@ -60,35 +72,40 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return (!options.help && !options.version) || argc == 2;
 }
 
+// The terminal unless a window is asked for; a build without the terminal machine (for Windows,
+// which has no terminal to play in) plays in the window always.
 std::unique_ptr<temiros::Machine> OpenMachine(const Options& options) {
-  if (options.window || options.fullscreen || options.aspect) {
-#ifdef TEMIROS_HAVE_WINDOW
-    temiros::WindowOptions window;
-    window.fullscreen = options.fullscreen;
-    window.aspect = options.aspect;
-    return std::make_unique<temiros::WindowMachine>(window);
-#else
-    throw std::runtime_error("this build has no window mode (it was built without SDL2)");
-#endif
+#ifdef TEMIROS_HAVE_TERMINAL
+  if (!options.window && !options.fullscreen && !options.aspect) {
+    return std::make_unique<temiros::TerminalMachine>();
   }
-  return std::make_unique<temiros::TerminalMachine>();
+#endif
+#ifdef TEMIROS_HAVE_WINDOW
+  temiros::WindowOptions window;
+  window.fullscreen = options.fullscreen;
+  window.aspect = options.aspect;
+  return std::make_unique<temiros::WindowMachine>(window);
+#else
+  (void)options;
+  throw std::runtime_error("this build has no window mode (it was built without SDL2)");
+#endif
 }
 
 // A result line that could not be saved goes to the experimenter whole, to be copied by hand.
-void ReportUnsavedLine(const temiros::Game& g) {
+void ReportUnsavedLine(temiros::Game& g) {
   if (g.results.unsavedLine.empty()) return;
-  std::fprintf(stderr, "temiros: the result line could not be saved: %s\n",
-               g.results.saveError.c_str());
-  // The line ends in its own CR LF.
-  std::fprintf(stderr, "temiros: here it is, to be copied into the results file:\n%s",
-               g.results.unsavedLine.c_str());
+  temiros::ReportUnsavedLine(g.results.store, g.results.unsavedLine, g.results.saveError);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  if (!ParseOptions(argc, argv, options)) {
+  const bool known = ParseOptions(argc, argv, options);
+  // A run that only answers takes the console it was started from; a game holds none, so that
+  // nothing done to a console can end it unsaved.
+  if (!known || options.help || options.version) temiros::UseStartingConsole();
+  if (!known) {
     std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
@@ -105,7 +122,7 @@ int main(int argc, char** argv) {
   try {
     machine = OpenMachine(options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "temiros: %s\n", e.what());
+    temiros::ShowFailure(e.what());
     return 1;
   }
 
@@ -115,7 +132,7 @@ int main(int argc, char** argv) {
     status = temiros::RunProgram(g);
   } catch (const std::exception& e) {
     machine.reset();  // the terminal first, so the message is seen
-    std::fprintf(stderr, "temiros: %s\n", e.what());
+    temiros::ShowFailure(e.what());
     ReportUnsavedLine(g);
     return 1;
   }

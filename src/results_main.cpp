@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8_paths.h"
 #include "results/results_program.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = temiros::Utf8Arguments(argc, argv);
   return temiros::results::RunResultsProgram(args, std::cout, std::cerr);
 }

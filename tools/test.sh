@@ -3,8 +3,11 @@
 #   1. the C++ files as clang-format writes them, and every include pointing down the layers;
 #   2. the sanitizer build (Debug, AddressSanitizer + UndefinedBehaviorSanitizer, into
 #      build-test/): every unit test and the end-to-end tests, which play the real binaries;
-#   3. a GCC Release build (build-release/) and a Clang build (build-clang/): the unit tests.
-# Warnings are errors in all three. `tools/test.sh --quick` runs steps 1 and 2 only.
+#   3. a GCC Release build (build-release/) and a Clang build (build-clang/): the unit tests;
+#   4. the Windows build (build-windows/, cross-compiled with MinGW-w64): the unit tests under
+#      Wine, the same whole games as the Linux build with the same result lines, and temiros.exe
+#      itself under Wine in a window on a private X server (tests/windows/).
+# Warnings are errors in all four. `tools/test.sh --quick` runs steps 1 and 2 only.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -36,3 +39,12 @@ ctest --test-dir "${root}/build-release" --output-on-failure -j"${jobs}" -LE e2e
 echo "== Clang build: unit tests"
 build build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "${root}/build-clang" --output-on-failure -j"${jobs}" -LE e2e
+
+echo "== Windows build: unit tests under Wine, the same games as on Linux"
+"${root}/tools/build-windows.sh" \
+  -DTEMIROS_LINUX_PLAYED_GAMES="${root}/build-release/tests/played_games"
+if [[ -x /usr/lib/wine/wine64 ]]; then
+  ctest --test-dir "${root}/build-windows" --output-on-failure -j"${jobs}"
+else
+  echo "Wine is not installed: the Windows tests were built, not run"
+fi

@@ -22,6 +22,10 @@
 
 namespace temiros {
 
+// The name a file of that name gets in the directory on this system: the name itself, where
+// the system allows every name; otherwise the nearest name it allows.
+std::string StoredFileName(std::string_view name);
+
 class ResultsStore {
  public:
   ResultsStore();

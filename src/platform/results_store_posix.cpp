@@ -92,6 +92,9 @@ int WriteAndSync(int fd, std::string_view text, bool regular, off_t sizeBefore) 
 
 }  // namespace
 
+// A POSIX file name may hold any byte but "/" and NUL, which the program never asks for.
+std::string StoredFileName(std::string_view name) { return std::string(name); }
+
 ResultsStore::ResultsStore() {
   // A write to a FIFO whose reader has gone, or beyond a file size limit, would otherwise end
   // the program with the experiment's line unsaved; ignored, the write fails with EPIPE or

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/utf8_paths.h"
 #include "results/file_lines.h"
 #include "results/game_plot.h"
 #include "results/result_line.h"
@@ -102,7 +103,7 @@ class Run {
     table_.reserve(kOutputChunk + kOutputChunk / 4);
     if (!o_.plotDir.empty()) {
       std::error_code ec;
-      fs::create_directories(o_.plotDir, ec);
+      fs::create_directories(PathFromUtf8(o_.plotDir), ec);
       if (ec) {
         err_ << o_.plotDir << ": the directory cannot be made: " << ec.message() << "\n";
         return kFileTrouble;
@@ -117,7 +118,7 @@ class Run {
     }
     for (const std::string& input : o_.inputs) {
       std::error_code ec;
-      if (fs::is_directory(input, ec)) {
+      if (fs::is_directory(PathFromUtf8(input), ec)) {
         ReadDirectory(input);
       } else {
         ReadFile(input);
@@ -143,8 +144,9 @@ class Run {
   void ReadDirectory(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(PathFromUtf8(dir), ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string name = Utf8FromPath(it->path().filename());
       std::error_code typeError;
       if (IsResultsFileName(name) && !it->is_directory(typeError)) names.push_back(name);
     }
@@ -155,12 +157,14 @@ class Run {
     }
     if (names.empty()) err_ << dir << ": note: no " << kExtension << " files in it\n";
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) ReadFile((fs::path(dir) / name).string());
+    for (const std::string& name : names) {
+      ReadFile(Utf8FromPath(PathFromUtf8(dir) / PathFromUtf8(name)));
+    }
   }
 
   void ReadFile(const std::string& path) {
     std::string contents;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenUtf8File(path, "rb");
     if (f == nullptr) {
       err_ << path << ": cannot be read: " << std::strerror(errno) << "\n";
       Fail(kFileTrouble);
@@ -239,9 +243,9 @@ class Run {
            << name << "\n";
     }
     plotted_.insert(name);
-    const std::string target = (fs::path(o_.plotDir) / name).string();
+    const std::string target = Utf8FromPath(PathFromUtf8(o_.plotDir) / PathFromUtf8(name));
     const std::string svg = PlotGame(r, path, line);
-    std::FILE* file = std::fopen(target.c_str(), "wb");
+    std::FILE* file = OpenUtf8File(target, "wb");
     bool written = file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
     int error = errno;
     if (file != nullptr && std::fclose(file) != 0 && written) {

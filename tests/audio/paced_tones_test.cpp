@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/environment.h"
 #include "audio/wave_analysis.h"
 #include "platform/audio/sdl_tone_output.h"
 #include "platform/pace_clock.h"
@@ -27,7 +28,7 @@ void SleepUntil(int64_t ns) {
 TEST(PacedTones, AHeldUpThreadDoesNotLengthenAClick) {
   SdlToneOptions options;
   options.driver = "disk";
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  SetEnvironment("SDL_DISKAUDIOFILE", kNullFile);
   std::vector<int16_t> samples;
   int sampleRate = 0;
   options.onBlock = [&](int64_t, int64_t first, std::span<const int16_t> block, int rate) {
@@ -51,7 +52,7 @@ TEST(PacedTones, AHeldUpThreadDoesNotLengthenAClick) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
   }
-  unsetenv("SDL_DISKAUDIOFILE");
+  SetEnvironment("SDL_DISKAUDIOFILE", "");
   const std::vector<SoundRun> runs = FindRuns<int16_t>(samples, 16);
   ASSERT_EQ(runs.size(), static_cast<size_t>(kClicks));
   for (const SoundRun& run : runs) EXPECT_EQ(run.Length(), sampleRate / 1000);

@@ -1,7 +1,6 @@
 #include "platform/audio/sdl_tone_output.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,11 +13,19 @@
 #include <thread>
 #include <vector>
 
+#include "audio/environment.h"
 #include "audio/wave_analysis.h"
 #include "platform/audio/tone_output.h"
 
 namespace temiros {
 namespace {
+
+// The handler installed for a signal, left in place.
+void (*SignalHandler(int signal))(int) {
+  void (*handler)(int) = std::signal(signal, SIG_DFL);
+  std::signal(signal, handler);
+  return handler;
+}
 
 // Whatever the machine has (a sound card, a sound server, or nothing at all), opening the tone
 // generator gives one and writes nothing to the terminal. (How long opening takes is measured
@@ -49,26 +56,22 @@ TEST(SdlToneOutput, LeavesTheSignalHandlersAlone) {
   SdlToneOptions options;
   options.driver = "dummy";
   for (const int signal : {SIGINT, SIGTERM}) {
-    struct sigaction before {};
-    sigaction(signal, nullptr, &before);
-    ASSERT_EQ(before.sa_handler, SIG_DFL);
+    ASSERT_EQ(SignalHandler(signal), SIG_DFL);
   }
   std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
   ASSERT_NE(tones, nullptr) << "SDL's dummy driver did not open";
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
-    struct sigaction now {};
-    sigaction(signal, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_EQ(SignalHandler(signal), SIG_DFL);
   }
 }
 
 // SDL's file driver plays into a file: what the device would have sounded, sample by sample.
 TEST(SdlToneOutput, DevicePlaysEachToneForTheTimeBetweenItsSwitches) {
   const std::string file = (std::filesystem::temp_directory_path() /
-                            ("tone_output_test_" + std::to_string(getpid()) + ".raw"))
+                            ("tone_output_test_" + std::to_string(MonotonicNs()) + ".raw"))
                                .string();
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  SetEnvironment("SDL_DISKAUDIOFILE", file);
   SdlToneOptions options;
   options.driver = "disk";
   int sampleRate = 0;
@@ -103,7 +106,7 @@ TEST(SdlToneOutput, DevicePlaysEachToneForTheTimeBetweenItsSwitches) {
     }
   }
   const std::string printed = testing::internal::GetCapturedStderr();
-  unsetenv("SDL_DISKAUDIOFILE");
+  SetEnvironment("SDL_DISKAUDIOFILE", "");
   ASSERT_EQ(played.size(), 3u) << "SDL's file driver did not open";
   EXPECT_EQ(printed, "");
 

@@ -64,6 +64,13 @@ window_launch() {
     echo $? > "${name}.status"
   ) &
   WINDOW_GAME_PID=$!
+  window_find "${name}"
+}
+
+# window_find NAME: waits for the program's window to come up (what it said, in NAME.out, is
+# shown if it does not), leaves its id in WINDOW_ID and puts the pointer over it.
+window_find() {
+  local name="$1"
   # SDL may open and drop a first window while it starts: the window is the one still there a
   # moment after it was found.
   local start=${SECONDS} found=""

@@ -1,7 +1,5 @@
 #include "experiment/requisites_dialog.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <stdexcept>
 
@@ -10,6 +8,7 @@
 #include "services/layout.h"
 #include "support/headless_machine.h"
 #include "support/in_temp_dir.h"
+#include "support/open_files.h"
 #include "support/screen_text.h"
 #include "widgets/box_checks.h"
 #include "widgets/box_windows.h"
@@ -43,11 +42,6 @@ std::string Row(std::initializer_list<Text> texts) {
 const std::string kEmpty = Row({});
 const std::string kSubjectOnly = Row({{3, "Subject"}});
 const std::string kTimeLabel = Row({{3, "Time of Game   min"}});
-
-int OpenDescriptors() {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                        std::filesystem::directory_iterator()));
-}
 
 class RequisitesDialogTest : public InTempDir {
  protected:
@@ -232,13 +226,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeOfGameTest, ::testing::ValuesIn(kTimeCases),
 
 TEST_F(RequisitesDialogTest, EscAtTheConfirmationStartsOverWithTheEarlierFileClosed) {
   WriteBytes("S07.tr5", "earlier\r\n");
-  const int before = OpenDescriptors();
+  const int before = OpenFiles();
   const auto screens = Run({"S07\r", "5\r", "\x1B", "S08\r", "k", "3\r", "y"});
   ASSERT_EQ(screens.size(), 8u);
   ExpectRows(screens[3], {kEmpty, kSubjectOnly, kEmpty, kEmpty, kEmpty});
   EXPECT_EQ(ScreenText(screens[3], kBoxTop, kBoxLeft, kBoxRight),
             "╔════════ REQUISITS of ZURI ════════╗");
-  EXPECT_EQ(OpenDescriptors(), before + 1) << "only the file of the last pass is open";
+  EXPECT_EQ(OpenFiles(), before + 1) << "only the file of the last pass is open";
   EXPECT_EQ(g.results.subjectName, "S08");
   EXPECT_EQ(g.flow.gameMinutes, 3);
 
@@ -250,7 +244,7 @@ TEST_F(RequisitesDialogTest, EscAtTheConfirmationStartsOverWithTheEarlierFileClo
 }
 
 TEST_F(RequisitesDialogTest, AFileThatCannotBeOpenedIsShownAndTheSubjectAskedAgain) {
-  ASSERT_EQ(mkdir("dir.tr5", 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("dir.tr5"));
   const auto screens = Run({"dir\r", "k", "new\r", "y", "4\r", "y"});
   ASSERT_EQ(screens.size(), 7u);
   ExpectRows(screens[1],
@@ -263,9 +257,11 @@ TEST_F(RequisitesDialogTest, AFileThatCannotBeOpenedIsShownAndTheSubjectAskedAga
 }
 
 TEST_F(RequisitesDialogTest, ASymbolicLinkIsRefusedLikeAFileThatCannotBeOpened) {
-  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("elsewhere"));
   WriteBytes("elsewhere/S07.tr5", "earlier\r\n");
-  ASSERT_EQ(symlink("elsewhere/S07.tr5", "S07.tr5"), 0);
+  std::error_code noLink;
+  std::filesystem::create_symlink("elsewhere/S07.tr5", "S07.tr5", noLink);
+  if (noLink) GTEST_SKIP() << "this system makes no symbolic link here: " << noLink.message();
   const auto screens = Run({"S07\r", "y", "k", "new\r", "y", "4\r", "y"});
   ASSERT_EQ(screens.size(), 8u);
   ExpectRows(screens[1], {kEmpty, Row({{3, "Subject"}, {12, "S07"}, {22, "<== New File"}})});
@@ -317,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypeAheadTest, ::testing::ValuesIn(kTypeAheadCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequisitesDialogTest, TypeAheadDoesNotAcknowledgeAFileThatCannotBeOpened) {
-  ASSERT_EQ(mkdir("dir.tr5", 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("dir.tr5"));
   m.Type("dir\rnew\r");
   const auto screens = Run({"k", "new\r", "y", "4\r", "y"});
   ASSERT_EQ(screens.size(), 6u);

@@ -62,6 +62,22 @@ TEST_F(ResultsProgramTest, WritesTheMinuteRecordsAsALongTableInCsvOrTsv) {
   EXPECT_EQ(Err(), "");
 }
 
+// Files of Russian names, in a folder of a Russian name, are found, read and named in UTF-8, as
+// the game names them, on every system (Windows' own narrow names could not hold them).
+TEST_F(ResultsProgramTest, ReadsFilesOfRussianNames) {
+  const std::string folder = "\xD0\xB4\xD0\xB5\xD0\xBD\xD1\x8C";    // день
+  const std::string file = "\xD0\xAE\xD0\xBB\xD0\xB8\xD1\x8F.tr5";  // Юлия.tr5
+  std::filesystem::create_directory(Utf8Path(folder));
+  WriteBytes(folder + "/" + file, kEscLine + "\r\n");
+  const std::string row = ",1,S07,0,5,1,11,1,60,0,0,1,esc\n";
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  EXPECT_EQ(Run({folder}), kAllRead);
+  EXPECT_EQ(Out(), kGameHeader + folder + separator + file + row);
+  EXPECT_EQ(Run({folder + "/" + file}), kAllRead);
+  EXPECT_EQ(Out(), kGameHeader + folder + "/" + file + row);
+  EXPECT_EQ(Err(), "");
+}
+
 TEST_F(ResultsProgramTest, ReadsEveryResultsFileOfADirectoryInNameOrder) {
   std::filesystem::create_directories("day/sub.tr5");
   WriteBytes("day/b.tr5", kEscLine + "\r\n");
@@ -72,11 +88,12 @@ TEST_F(ResultsProgramTest, ReadsEveryResultsFileOfADirectoryInNameOrder) {
   WriteBytes("day/OLD.TR5", kEscLine + "\r\n");
   std::filesystem::create_directory("none");
   EXPECT_EQ(Run({"day", "none"}), kAllRead);
-  EXPECT_EQ(Out(), kGameHeader +
-                       "day/.tr5,1,,0,2,1,0,0,0,0,0,0,esc\n"
-                       "day/OLD.TR5,1,S07,0,5,1,11,1,60,0,0,1,esc\n"
-                       "day/a.tr5,1,S07,0,3,3,41,2,236,221,15,3,time\n"
-                       "day/b.tr5,1,S07,0,5,1,11,1,60,0,0,1,esc\n");
+  // Each file named as the directory and its name join on this system.
+  const auto in = [](const char* name) { return (std::filesystem::path("day") / name).string(); };
+  EXPECT_EQ(Out(), kGameHeader + in(".tr5") + ",1,,0,2,1,0,0,0,0,0,0,esc\n" + in("OLD.TR5") +
+                       ",1,S07,0,5,1,11,1,60,0,0,1,esc\n" + in("a.tr5") +
+                       ",1,S07,0,3,3,41,2,236,221,15,3,time\n" + in("b.tr5") +
+                       ",1,S07,0,5,1,11,1,60,0,0,1,esc\n");
   EXPECT_EQ(Err(), "none: note: no .tr5 files in it\n");
 }
 

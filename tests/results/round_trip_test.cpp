@@ -11,6 +11,7 @@
 #include "experiment/results_file.h"
 #include "frame/program_run.h"
 #include "platform/code_page.h"
+#include "platform/results_store.h"
 #include "results/file_lines.h"
 #include "results/result_line.h"
 #include "support/in_temp_dir.h"
@@ -135,7 +136,8 @@ TEST_F(WrittenCounters, ReadBackTheSame) {
     ASSERT_TRUE(OpenResultsFile(g));
     WriteResultLine(g);
 
-    const std::string name = ResultsFileName(d.subject);
+    // The file's name as this system stores it ("|" is no character of a Windows name).
+    const std::string name = StoredFileName(ResultsFileName(d.subject));
     const std::string bytes = Contents(name);
     SCOPED_TRACE(bytes);
     const LineResult result = ReadOnlyLine(bytes);
@@ -200,7 +202,7 @@ TEST_F(PlayedGames, BotGamesReadBackTheSame) {
     });
     ASSERT_EQ(RunProgram(game), 0);
 
-    const std::string bytes = FileBytes(ResultsFileName(subject));
+    const std::string bytes = FileBytes(StoredFileName(ResultsFileName(subject)));
     if (bytes.empty()) continue;  // left in the first minute
     ++lines;
     timeGames += timeOver;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "font_fixture.h"
+#include "platform/window/window_system.h"
 
 namespace temiros {
 namespace {
@@ -60,12 +61,12 @@ TEST(ScreenFont, AMissingFontNamesItsFileAndPackage) {
 
 // The fonts of the console-data package, which the install script brings.
 TEST(ScreenFont, ReadsTheConsoleDataFonts) {
-  const std::string dir = kConsoleFontDirectory;
+  const std::string dir = ConsoleFontDirectory();
   if (!std::filesystem::exists(dir + "/" + kCodePage437FontFile) ||
       !std::filesystem::exists(dir + "/" + kCyrillicFontFile)) {
     GTEST_SKIP() << "console-data is not installed";
   }
-  const ScreenFont font = LoadScreenFont();
+  const ScreenFont font = LoadScreenFont(dir);
   const PsfFont cp437 = ParsePsf(ReadGzipFile(dir + "/" + kCodePage437FontFile));
   const PsfFont cp866 = ParsePsf(ReadGzipFile(dir + "/" + kCyrillicFontFile));
   for (int y = 0; y < kGlyphHeight; ++y) {

@@ -16,7 +16,7 @@ namespace {
 class WindowMachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::string(kConsoleFontDirectory) + "/" + kCodePage437FontFile)) {
+    if (!std::filesystem::exists(ConsoleFontDirectory() + "/" + kCodePage437FontFile)) {
       GTEST_SKIP() << "console-data is not installed";
     }
     WindowOptions options;

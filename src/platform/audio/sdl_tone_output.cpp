@@ -3,9 +3,11 @@
 #ifdef TEMIROS_HAVE_SDL2
 
 #include <SDL.h>
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -42,12 +44,15 @@ constexpr int64_t kRetryNs = 100'000'000;
 // through its log, ALSA through its own error handler (also from the audio thread, on an
 // underrun), and the sound servers' client libraries may write to stderr while connecting.
 void QuietSdlLog(void*, int, SDL_LogPriority, const char*) {}
+#ifndef _WIN32
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void QuietLibraries() {
   static std::once_flag once;
   std::call_once(once, [] {
     SDL_LogSetOutputFunction(&QuietSdlLog, nullptr);
+#ifndef _WIN32
     // SDL may load ALSA only when it tries it; loading it here (and keeping it loaded) lets
     // its error handler be set before SDL opens anything.
     using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -56,12 +61,17 @@ void QuietLibraries() {
         reinterpret_cast<int (*)(ErrorHandler)>(set)(&QuietAlsaError);
       }
     }
+#endif
   });
 }
 
-// Sends stderr to /dev/null for as long as it lives (the opening of the device).
+// Sends stderr to /dev/null for as long as it lives (the opening of the device). Windows has
+// no such client libraries, and its programs in a window no stderr to keep clean.
 class QuietStderr {
  public:
+#ifdef _WIN32
+  QuietStderr() = default;
+#else
   QuietStderr() {
     std::fflush(stderr);
     saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -76,6 +86,7 @@ class QuietStderr {
       close(saved_);
     }
   }
+#endif
   QuietStderr(const QuietStderr&) = delete;
   QuietStderr& operator=(const QuietStderr&) = delete;
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/window/utf8.h"
+#include "platform/window/window_system.h"
 
 namespace temiros {
 namespace {
@@ -124,7 +125,7 @@ PsfFont ParsePsf(std::span<const uint8_t> bytes) {
 
 std::vector<uint8_t> ReadGzipFile(const std::string& path) {
   // gzread passes a file that is not compressed through unchanged.
-  gzFile file = gzopen(path.c_str(), "rb");
+  gzFile file = OpenGzipFile(path);
   if (file == nullptr) {
     throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
   }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/code_page.h"
+#include "platform/window/window_system.h"
 
 namespace temiros {
 namespace {
@@ -37,9 +38,7 @@ PsfFont LoadFont(const std::string& directory, const char* file) {
   } catch (const std::runtime_error& e) {
     std::string message = e.what();
     if (message.find(path) == std::string::npos) message = path + ": " + message;
-    throw std::runtime_error(message +
-                             " (the window draws the screen with the console fonts of the "
-                             "console-data package: apt-get install console-data)");
+    throw std::runtime_error(message + " (" + MissingFontAdvice() + ")");
   }
 }
 

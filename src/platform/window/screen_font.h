@@ -21,8 +21,7 @@ struct ScreenFont {
   std::array<Glyph, 256> glyphs{};
 };
 
-// Where console-data puts its fonts, and the two the screen is made of.
-inline constexpr const char* kConsoleFontDirectory = "/usr/share/consolefonts";
+// The two fonts the screen is made of (found in ConsoleFontDirectory(), window_system.h).
 inline constexpr const char* kCodePage437FontFile = "default8x16.psf.gz";
 inline constexpr const char* kCyrillicFontFile = "cp866-8x16.psf.gz";
 
@@ -34,6 +33,6 @@ ScreenFont BuildScreenFont(const PsfFont& codePage437, const PsfFont& cyrillic);
 
 // Reads both fonts from the directory; the error of a missing or broken file names the file and
 // the package.
-ScreenFont LoadScreenFont(const std::string& directory = kConsoleFontDirectory);
+ScreenFont LoadScreenFont(const std::string& directory);
 
 }  // namespace temiros

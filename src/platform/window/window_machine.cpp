@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <csignal>
 #include <ctime>
 #include <stdexcept>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "platform/window/utf8.h"
 #include "platform/window/vga_timing.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_system.h"
 
 namespace temiros {
 namespace {
@@ -27,11 +27,6 @@ constexpr uint8_t kToggleBits = 0xF0;
 constexpr uint8_t kBlinkBit = 0x80;
 
 enum BlinkLook : uint8_t { kNoBlinkBit, kBlinkShown, kBlinkHidden, kBrightPaper };
-
-// SDL turns SIGINT and SIGTERM into its quit event; a hang-up of the terminal the program was
-// started from is a stop from outside as well.
-volatile std::sig_atomic_t hungUp = 0;
-extern "C" void NoteHangUp(int) { hungUp = 1; }
 
 [[noreturn]] void SdlFailure(const std::string& what) {
   throw std::runtime_error(what + ": " + SDL_GetError());
@@ -51,15 +46,13 @@ WindowMachine::WindowMachine(const WindowOptions& options)
       started_(steady_clock::now()) {
   OpenWindow(options);
   tones_ = OpenToneOutput();
-#ifdef SIGHUP
-  std::signal(SIGHUP, NoteHangUp);
-#endif
+  // SDL turns SIGINT, SIGTERM and the closing of the window into its quit event; the system's
+  // other stops from outside are watched for beside it.
+  WatchStopFromOutside(window_);
 }
 
 WindowMachine::~WindowMachine() {
-#ifdef SIGHUP
-  std::signal(SIGHUP, SIG_DFL);
-#endif
+  StopWatchingFromOutside();
   if (tones_) tones_->NoSound();
   tones_.reset();
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
@@ -71,6 +64,9 @@ WindowMachine::~WindowMachine() {
 void WindowMachine::OpenWindow(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   if (options.videoDriver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver);
+  // Where the system scales windows for the display (Windows at 125 % or 150 %), the window's
+  // pixels stay the display's own: the screen is scaled by whole steps, never blurred.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SdlFailure("cannot open a window");
   // A stimulus on the whole display stays there when another window takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -108,7 +104,7 @@ void WindowMachine::Attach(const Screen& screen) {
 void WindowMachine::Pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(event);
-  if (hungUp != 0) stop_ = true;
+  if (StopFromOutsideCame()) stop_ = true;
 }
 
 void WindowMachine::Handle(const SDL_Event& event) {
@@ -337,7 +333,7 @@ void WindowMachine::WaitUntil(SteadyTime deadline, bool forInput) {
     } else if (forInput) {
       return;  // the timeout has passed: the deadline, up to a millisecond late
     }
-    if (hungUp != 0) stop_ = true;
+    if (StopFromOutsideCame()) stop_ = true;
     if (repaint_) Present();
   }
 }

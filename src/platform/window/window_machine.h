@@ -22,6 +22,7 @@
 #include "platform/window/screen_font.h"
 #include "platform/window/vga_raster.h"
 #include "platform/window/vga_timing.h"
+#include "platform/window/window_system.h"
 
 namespace temiros {
 
@@ -30,7 +31,7 @@ class ToneOutput;
 struct WindowOptions {
   bool fullscreen = false;  // fill the display, the screen centred on black
   bool aspect = false;      // stretch the screen to 4:3
-  std::string fontDirectory = kConsoleFontDirectory;
+  std::string fontDirectory = ConsoleFontDirectory();
   const char* videoDriver = nullptr;  // an SDL video driver by name; SDL's own choice when null
   // Called after each presented frame (for measuring the time from a key to its pixels).
   std::function<void()> onPresented;

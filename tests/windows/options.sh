@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# temiros.exe takes the options the Linux program takes: --version and --help answer on standard
+# output (a console program's line ends, CR LF) and exit with status 0, --help names the window's
+# options and says that the window is the default, and an unknown option gets the usage on
+# standard error and status 2. None of them opens a window.
+#   options.sh VERSION <the command running temiros.exe>
+set -euo pipefail
+version="$1"
+shift
+failures=0
+check() {
+  local what="$1"
+  shift
+  if "$@"; then
+    echo "ok: ${what}"
+  else
+    echo "FAILED: ${what}" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+out="$(mktemp)"
+trap 'rm -f "${out}"' EXIT
+"$@" --version > "${out}"
+check "--version: the name and version, CR LF" \
+  cmp -s "${out}" <(printf 'temiros %s\r\n' "${version}")
+help="$("$@" --help | tr -d '\r')"
+check "--help: the usage first" grep -q '^usage: temiros \[--window | --fullscreen\] \[--aspect\]$' \
+  <<< "${help}"
+check "--help: the window is the default" grep -qF -- "--window, the default" <<< "${help}"
+check "--help: --fullscreen and --aspect" \
+  bash -c 'grep -q "^  --fullscreen " <<< "$1" && grep -q "^  --aspect " <<< "$1"' _ "${help}"
+status=0
+err="$("$@" --bogus 2>&1 > /dev/null)" || status=$?
+check "an unknown option: status 2" test "${status}" = 2
+check "an unknown option: the usage on stderr" grep -q '^usage: temiros' <<< "${err}"
+((failures == 0))
