@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
-#include "results/utf8.h"
+#include "platform/utf8.h"
 
 namespace temiros::results {
 namespace {

@@ -14,8 +14,6 @@ using std::chrono::steady_clock;
 
 // The BIOS keyboard buffer holds fifteen keys; further keys are lost, as they were there.
 constexpr size_t kKeyBufferSize = 15;
-// Reads of one second in a row, with only empty polls between them, before a read sleeps.
-constexpr int kReadsBeforeSleep = 2;
 
 }  // namespace
 
@@ -108,7 +106,7 @@ KeyWord TerminalMachine::PeekKey() {
   Pump();
   if (stop_) return kEscKey;
   if (KeyReady()) {
-    idleReads_ = 0;
+    clockReads_.Activity();
     return keys_.front();
   }
   // An empty poll does not sleep: every polling loop of the game reads the clock as well, and
@@ -119,7 +117,7 @@ KeyWord TerminalMachine::PeekKey() {
 
 KeyWord TerminalMachine::TakeKey() {
   pace_.Break();
-  idleReads_ = 0;
+  clockReads_.Activity();
   for (;;) {
     Pump();
     if (stop_) return kEscKey;
@@ -134,14 +132,14 @@ KeyWord TerminalMachine::TakeKey() {
 }
 
 void TerminalMachine::SetKeyboardFlags(uint8_t flags) {
-  idleReads_ = 0;
+  clockReads_.Activity();
   bool numLockChanged = ((flags ^ flags_) & kNumLock) != 0;
   flags_ = flags;
   if (numLockChanged) console_.SetKeypadNumeric((flags & kNumLock) != 0);
 }
 
 void TerminalMachine::Delay(int units) {
-  idleReads_ = 0;
+  clockReads_.Activity();
   const SteadyTime deadline = SteadyTime(
       std::chrono::nanoseconds(pace_.PauseDeadline(MonotonicNs(), units > 0 ? units : 0)));
   Pump();
@@ -157,27 +155,16 @@ void TerminalMachine::Delay(int units) {
 }
 
 int32_t TerminalMachine::ClockSeconds() {
-  auto read = [] {
-    return static_cast<int32_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(steady_clock::now().time_since_epoch())
-            .count());
-  };
   Pump();
-  int32_t seconds = read();
-  idleReads_ = seconds == lastClockRead_ ? idleReads_ + 1 : 0;
-  // A third read of the same second with nothing but empty polls in between is a polling loop
-  // waiting for the clock or a key: it sleeps until one of them changes. The first repeated
-  // read returns at once, because a caller may be reading the second for the first time (the
-  // clock's first tick after the start, the start after a wait for a key).
-  if (idleReads_ >= kReadsBeforeSleep && !stop_) {
+  int32_t seconds = SteadySeconds();
+  bool keyCame = false;
+  if (clockReads_.Repeats(seconds) && !stop_) {
     Present();
     pace_.Break();
-    const SteadyTime nextSecond(std::chrono::seconds(int64_t{seconds} + 1));
-    if (WaitForInput(nextSecond)) idleReads_ = 0;
-    seconds = read();
-    if (seconds != lastClockRead_) idleReads_ = 0;
+    keyCame = WaitForInput(SteadyTime(std::chrono::seconds(int64_t{seconds} + 1)));
+    seconds = SteadySeconds();
   }
-  lastClockRead_ = seconds;
+  clockReads_.Returns(seconds, keyCame);
   return seconds;
 }
 
@@ -191,17 +178,17 @@ TimeOfDay TerminalMachine::TimeOfDayNow() {
 }
 
 void TerminalMachine::Sound(int hz) {
-  idleReads_ = 0;
+  clockReads_.Activity();
   tones_->SoundAt(hz, pace_.SwitchStamp(MonotonicNs()));
 }
 
 void TerminalMachine::NoSound() {
-  idleReads_ = 0;
+  clockReads_.Activity();
   tones_->NoSoundAt(pace_.SwitchStamp(MonotonicNs()));
 }
 
 void TerminalMachine::SetBlinking(bool on) {
-  idleReads_ = 0;
+  clockReads_.Activity();
   if (on != blinking_) repaint_ = true;
   blinking_ = on;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/clock_reads.h"
 #include "platform/machine.h"
 #include "platform/pace_clock.h"
 #include "platform/screen.h"
@@ -68,8 +69,7 @@ class TerminalMachine final : public Machine {
   uint64_t presentedVersion_ = 0;
   CursorPlace presentedCursor_;
   uint64_t bellsRung_ = 0;
-  int32_t lastClockRead_ = -1;
-  int idleReads_ = 0;  // reads of lastClockRead_'s second since anything but an empty poll
+  ClockReads clockReads_;
   PaceClock pace_;
 };
 

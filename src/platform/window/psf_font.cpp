@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/window/utf8.h"
+#include "platform/utf8.h"
 #include "platform/window/window_system.h"
 
 namespace temiros {

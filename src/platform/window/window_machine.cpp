@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/audio/tone_output.h"
-#include "platform/window/utf8.h"
+#include "platform/utf8.h"
 #include "platform/window/vga_timing.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_system.h"
@@ -19,8 +19,6 @@ namespace {
 using std::chrono::steady_clock;
 
 constexpr const char* kWindowTitle = "TEMiROS5";
-// Reads of one second, with nothing but empty polls between them, before a read sleeps.
-constexpr int kReadsBeforeSleep = 2;
 // The BIOS keyboard buffer holds fifteen keys; further keys are lost, as they were there.
 constexpr size_t kKeyBufferSize = 15;
 constexpr uint8_t kToggleBits = 0xF0;
@@ -184,7 +182,7 @@ uint8_t WindowMachine::KeyboardFlags() {
 }
 
 void WindowMachine::SetKeyboardFlags(uint8_t flags) {
-  idleReads_ = 0;
+  clockReads_.Activity();
   // The keyboard's own locks stay as the user has them; the toggle byte the program sees and the
   // keys it gets follow what it asked for.
   forcedToggles_ = static_cast<uint8_t>((flags ^ RealToggles()) & kToggleBits & ~kInsert);
@@ -342,7 +340,7 @@ KeyWord WindowMachine::PeekKey() {
   Pump();
   if (stop_) return kEscKey;
   if (!keys_.empty()) {
-    idleReads_ = 0;
+    clockReads_.Activity();
     return keys_.front();
   }
   // An empty poll does not sleep: every polling loop of the game reads the clock as well, and
@@ -353,7 +351,7 @@ KeyWord WindowMachine::PeekKey() {
 
 KeyWord WindowMachine::TakeKey() {
   pace_.Break();
-  idleReads_ = 0;
+  clockReads_.Activity();
   for (;;) {
     Pump();
     if (stop_) return kEscKey;
@@ -368,7 +366,7 @@ KeyWord WindowMachine::TakeKey() {
 }
 
 void WindowMachine::Delay(int units) {
-  idleReads_ = 0;
+  clockReads_.Activity();
   // Paced as on the terminal: the deadline counts from the call, or from the deadline of the
   // pause or the stamp of the tone switch it follows at once.
   const SteadyTime deadline =
@@ -385,29 +383,21 @@ void WindowMachine::Delay(int units) {
 }
 
 int32_t WindowMachine::ClockSeconds() {
-  auto read = [] {
-    return static_cast<int32_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(steady_clock::now().time_since_epoch())
-            .count());
-  };
   Pump();
-  int32_t seconds = read();
-  idleReads_ = seconds == lastClockRead_ ? idleReads_ + 1 : 0;
-  // As on the terminal: a third read of the same second with nothing but empty polls in
-  // between is a polling loop waiting for the clock or a key, and sleeps until one of them
-  // changes, still drawing the blinking and the cursor meanwhile.
-  if (idleReads_ >= kReadsBeforeSleep && !stop_) {
+  int32_t seconds = SteadySeconds();
+  bool keyCame = false;
+  // A polling loop sleeps as on the terminal, still drawing the blinking and the cursor.
+  if (clockReads_.Repeats(seconds) && !stop_) {
     Present();
     pace_.Break();
-    while (!stop_ && keys_.empty() && read() == seconds) {
+    while (!stop_ && keys_.empty() && SteadySeconds() == seconds) {
       WaitUntil(NextWake(), true);
       Present();
     }
-    if (!keys_.empty()) idleReads_ = 0;
-    seconds = read();
-    if (seconds != lastClockRead_) idleReads_ = 0;
+    keyCame = !keys_.empty();
+    seconds = SteadySeconds();
   }
-  lastClockRead_ = seconds;
+  clockReads_.Returns(seconds, keyCame);
   return seconds;
 }
 
@@ -423,17 +413,17 @@ TimeOfDay WindowMachine::TimeOfDayNow() {
 }
 
 void WindowMachine::Sound(int hz) {
-  idleReads_ = 0;
+  clockReads_.Activity();
   tones_->SoundAt(hz, pace_.SwitchStamp(MonotonicNs()));
 }
 
 void WindowMachine::NoSound() {
-  idleReads_ = 0;
+  clockReads_.Activity();
   tones_->NoSoundAt(pace_.SwitchStamp(MonotonicNs()));
 }
 
 void WindowMachine::SetBlinking(bool on) {
-  idleReads_ = 0;
+  clockReads_.Activity();
   blinking_ = on;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/clock_reads.h"
 #include "platform/machine.h"
 #include "platform/pace_clock.h"
 #include "platform/screen.h"
@@ -112,8 +113,7 @@ class WindowMachine final : public Machine {
 
   bool blinking_ = true;
   bool stop_ = false;
-  int32_t lastClockRead_ = -1;
-  int idleReads_ = 0;  // reads of lastClockRead_'s second since anything but an empty poll
+  ClockReads clockReads_;
   PaceClock pace_;
 };
 

@@ -1,6 +1,6 @@
-#include "results/utf8.h"
+#include "platform/utf8.h"
 
-namespace temiros::results {
+namespace temiros {
 
 size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& c) {
   const auto b = static_cast<unsigned char>(s[i]);
@@ -53,4 +53,17 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace temiros::results
+std::u32string DecodeUtf8(std::string_view text) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  std::u32string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    char32_t c = 0;
+    const size_t length = Utf8SequenceAt(text, at, c);
+    out += length > 0 ? c : kReplacement;
+    at += length > 0 ? length : 1;
+  }
+  return out;
+}
+
+}  // namespace temiros
