@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   if (std::find(args.begin(), args.end(), "--check") == args.end() || status == 2) return status;
   // --check names the games whose record has no end, too.
   std::vector<std::string> paths;
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (!args[i].starts_with("--")) paths.push_back(args[i]);
+  for (const std::string& a : args) {
+    if (!a.starts_with("--")) paths.push_back(a);
   }
   return std::max(status, temiros::results::CheckUnfinishedGames(paths, std::cerr));
 }

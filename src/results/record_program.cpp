@@ -344,8 +344,7 @@ int RunRecordProgram(const std::vector<std::string>& args, std::ostream& out, st
   bool dryRun = false;
   TableFormat format = TableFormat::kCsv;
   std::vector<std::string> paths;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
+  for (const std::string& a : args) {
     if (a == "--events" || a == "--pieces" || a == "--replay" || a == "--recover") {
       if (!mode.empty() && mode != a) {
         err << "temiros-results: " << mode << " and " << a << " exclude each other\n";
@@ -362,6 +361,10 @@ int RunRecordProgram(const std::vector<std::string>& args, std::ostream& out, st
     } else {
       paths.push_back(a);
     }
+  }
+  if (mode.empty()) {
+    err << "temiros-results: none of --events, --pieces, --replay, --recover is given\n";
+    return 2;
   }
   if (paths.empty()) {
     err << "temiros-results: " << mode << " needs records, results files or folders\n";
