@@ -5,9 +5,11 @@
 #   platform  <-  record  <-  game.h  <-  services  <-  widgets  <-  experiment, panels  <-  field
 #   <-  frame
 #
-# results/ reads results files and records for temiros-results: it sees platform/ and record/,
-# and the game's program (frame/program.h and game.h) to replay a record; no layer of the game
-# includes it. The programs' main files may include anything.
+# record/ holds one game's results record and its line, written by the game and read by the
+# readers of results, and the record of a game's events. results/ reads results files and records
+# for temiros-results: it sees itself, record/ and platform/, and the game's program
+# (frame/program.h and game.h) to replay a record; no layer of the game includes it. The
+# programs' main files may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 

@@ -138,6 +138,12 @@ KeyWord RecordingMachine::TakeKey() {
   return key;
 }
 
+// What a flush threw away shows in the answers that follow it.
+void RecordingMachine::FlushKeys() {
+  TakeEvents();
+  station_.FlushKeys();
+}
+
 uint8_t RecordingMachine::KeyboardFlags() {
   TakeEvents();
   const uint8_t flags = station_.KeyboardFlags();

@@ -53,6 +53,7 @@ class RecordingMachine : public Machine {
   void Attach(const Screen& screen) override { station_.Attach(screen); }
   KeyWord PeekKey() override;
   KeyWord TakeKey() override;
+  void FlushKeys() override;
   uint8_t KeyboardFlags() override;
   void SetKeyboardFlags(uint8_t flags) override;
   void Delay(int units) override;

@@ -30,6 +30,7 @@ class ReplayMachine : public Machine {
   void Attach(const Screen&) override {}
   KeyWord PeekKey() override;
   KeyWord TakeKey() override;
+  void FlushKeys() override {}  // the answers after it are those the flush left
   uint8_t KeyboardFlags() override;
   void SetKeyboardFlags(uint8_t) override {}
   void Delay(int) override {}
