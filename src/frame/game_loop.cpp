@@ -77,7 +77,7 @@ int16_t PlayTurn(Game& g) {
   LandPiece(g);
 
   WindowId board = g.windows.boardWindow;
-  if (FindLines(g, board) == 0) {
+  if (FindLines(g) == 0) {
     g.flow.turnOutcome = TurnOutcome::kLandedNoLine;
     return 1;
   }
@@ -86,7 +86,7 @@ int16_t PlayTurn(Game& g) {
     CountLines(g, board);
     RemoveAndCollapse(g, board);
     AddLastBlowPoints(g, g.points.removalPoints);
-    if (FindLines(g, board) == 0) return 1;
+    if (FindLines(g) == 0) return 1;
     NextChainStep(g);
   }
 }

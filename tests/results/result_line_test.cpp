@@ -13,10 +13,10 @@
 namespace temiros::results {
 namespace {
 
-// The example of the results file's description, byte by byte: a 3-minute game of S07 that ran
-// to the end of time, 14, 13 and 14 pieces in its three minute records, 2 reserve uses, 221 at
-// the end of time and 15 in the last blow. The description leaves the records' weights and
-// points open; these points add up to the score at time over, as they do without an overflow.
+// The line of a typical game, byte by byte: a 3-minute game of S07 that ran to the end of time,
+// 14, 13 and 14 pieces in its three minute records, 2 reserve uses, 221 at the end of time and
+// 15 in the last blow. The records' weights and points are chosen so that they add up to the
+// score at time over, as they do in a game without an overflow.
 const std::string kExampleLine = std::string("0") + "," + "S07" + "_|_" +  // head
                                  "3" + "->" + "3" + ";" +                  // minutes
                                  " 41" + "+" + "02" + ";" +                // drops, reserve
