@@ -31,7 +31,8 @@ InputFile::Opened InputFile::Open(const std::string& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return Opened::kNotRegular;
     }
-    error_ = std::system_category().message(static_cast<int>(error));
+    // In the words of the C library where there are such (as the other systems name them).
+    error_ = std::system_category().default_error_condition(static_cast<int>(error)).message();
     return Opened::kFailed;
   }
   BY_HANDLE_FILE_INFORMATION info{};

@@ -14,8 +14,9 @@ namespace {
 // How many temporary names are tried before a replacement gives up.
 constexpr int kTemporaryNames = 100;
 
+// In the words of the C library where there are such (as the other systems name them).
 std::string ErrorText(DWORD error) {
-  return std::system_category().message(static_cast<int>(error));
+  return std::system_category().default_error_condition(static_cast<int>(error)).message();
 }
 
 HANDLE CreateNew(const std::wstring& path) {
