@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -41,12 +42,23 @@ TEST(ToneOutput, OpensQuietlyOnAnyMachine) {
 
 #ifdef TEMIROS_HAVE_SDL2
 
+// Without a device every tone is dropped, nothing is rendered and nothing is printed.
 TEST(SdlToneOutput, NoDeviceMeansNoOutputQuietly) {
   SdlToneOptions options;
   options.driver = "no-such-driver";
+  int blocks = 0;
+  options.onBlock = [&blocks](int64_t, int64_t, std::span<const int16_t>, int) { ++blocks; };
   testing::internal::CaptureStderr();
-  std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
-  EXPECT_EQ(tones, nullptr);
+  {
+    std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
+    ASSERT_NE(tones, nullptr);
+    for (int i = 0; i < 3; ++i) {
+      tones->Sound(500);
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      tones->NoSound();
+    }
+  }
+  EXPECT_EQ(blocks, 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -58,8 +70,19 @@ TEST(SdlToneOutput, LeavesTheSignalHandlersAlone) {
   for (const int signal : {SIGINT, SIGTERM}) {
     ASSERT_EQ(SignalHandler(signal), SIG_DFL);
   }
+  std::atomic<bool> rendered = false;
+  options.onBlock = [&rendered](int64_t, int64_t, std::span<const int16_t>, int) {
+    rendered = true;
+  };
   std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
-  ASSERT_NE(tones, nullptr) << "SDL's dummy driver did not open";
+  ASSERT_NE(tones, nullptr);
+  // SDL's audio starts on the generator's thread, and the device opens for the first tone.
+  tones->Sound(500);
+  for (int i = 0; i < 500 && !rendered; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  tones->NoSound();
+  ASSERT_TRUE(rendered) << "SDL's dummy driver did not open";
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     EXPECT_EQ(SignalHandler(signal), SIG_DFL);

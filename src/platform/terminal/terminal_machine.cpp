@@ -118,6 +118,7 @@ KeyWord TerminalMachine::PeekKey() {
 KeyWord TerminalMachine::TakeKey() {
   pace_.Break();
   clockReads_.Activity();
+  tones_->QuietUntil(INT64_MAX);
   for (;;) {
     Pump();
     if (stop_) return kEscKey;
@@ -161,6 +162,7 @@ int32_t TerminalMachine::ClockSeconds() {
   if (clockReads_.Repeats(seconds) && !stop_) {
     Present();
     pace_.Break();
+    tones_->QuietUntil((int64_t{seconds} + 1) * 1'000'000'000);
     keyCame = WaitForInput(SteadyTime(std::chrono::seconds(int64_t{seconds} + 1)));
     seconds = SteadySeconds();
   }

@@ -352,6 +352,7 @@ KeyWord WindowMachine::PeekKey() {
 KeyWord WindowMachine::TakeKey() {
   pace_.Break();
   clockReads_.Activity();
+  tones_->QuietUntil(INT64_MAX);
   for (;;) {
     Pump();
     if (stop_) return kEscKey;
@@ -390,6 +391,7 @@ int32_t WindowMachine::ClockSeconds() {
   if (clockReads_.Repeats(seconds) && !stop_) {
     Present();
     pace_.Break();
+    tones_->QuietUntil((int64_t{seconds} + 1) * 1'000'000'000);
     while (!stop_ && keys_.empty() && SteadySeconds() == seconds) {
       WaitUntil(NextWake(), true);
       Present();
