@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,6 +159,65 @@ TEST(SdlToneOutput, DevicePlaysEachToneForTheTimeBetweenItsSwitches) {
     EXPECT_NEAR(*high, 8192, 2);
     EXPECT_NEAR(*low, -8192, 2);
   }
+}
+
+// While the game says that no switch comes (it waits for a key or the next second), the device
+// is closed once the tone has been rendered, and the next tone opens it again; each tone keeps
+// its length. Without that word the device stays open for the idle time.
+TEST(SdlToneOutput, AQuietClosesTheDeviceOnceTheToneHasSounded) {
+  SetEnvironment("SDL_DISKAUDIOFILE", kNullFile);
+  SdlToneOptions options;
+  options.driver = "disk";
+  std::mutex mutex;
+  std::vector<int16_t> samples;
+  std::vector<int64_t> blockTimes;
+  int sampleRate = 0;
+  options.onBlock = [&](int64_t nowNs, int64_t first, std::span<const int16_t> block, int rate) {
+    std::lock_guard<std::mutex> lock(mutex);
+    sampleRate = rate;
+    blockTimes.push_back(nowNs);
+    samples.resize(static_cast<size_t>(first));
+    samples.insert(samples.end(), block.begin(), block.end());
+  };
+  // Blocks rendered between two times.
+  auto blocksBetween = [&](int64_t fromNs, int64_t toNs) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::count_if(blockTimes.begin(), blockTimes.end(),
+                         [&](int64_t t) { return t >= fromNs && t < toNs; });
+  };
+  int64_t quietNs = 0;
+  int64_t afterNs = 0;
+  int64_t idleStartNs = 0;
+  {
+    std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
+    ASSERT_NE(tones, nullptr);
+    for (const int ms : {5, 12}) {
+      tones->Sound(500);
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      tones->NoSound();
+      quietNs = MonotonicNs();
+      tones->QuietUntil(quietNs + 5'000'000'000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      afterNs = MonotonicNs();
+    }
+    // Without the word, the device is still open after the same time.
+    tones->Sound(500);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tones->NoSound();
+    idleStartNs = MonotonicNs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(blocksBetween(idleStartNs + 300'000'000, MonotonicNs()), 0)
+        << "the device closed without a quiet";
+  }
+  SetEnvironment("SDL_DISKAUDIOFILE", "");
+  // The second quiet: nothing rendered from 300 ms after it on (the tone and the device's
+  // closing take a few tens of milliseconds).
+  EXPECT_EQ(blocksBetween(quietNs + 300'000'000, afterNs), 0);
+  std::lock_guard<std::mutex> lock(mutex);
+  const std::vector<SoundRun> runs = FindRuns<int16_t>(samples, 16);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_NEAR(static_cast<double>(runs[0].Length()), sampleRate * 0.005, sampleRate * 0.002);
+  EXPECT_NEAR(static_cast<double>(runs[1].Length()), sampleRate * 0.012, sampleRate * 0.002);
 }
 
 #else

@@ -174,9 +174,13 @@ class Keeper {
                                  now < closeAt ? std::min(closeAt - now, kLookNs) : kLookNs));
         continue;
       }
+      // From here the callback takes no switch: those posted during the closing wait for the
+      // next opening instead of being cut off with the device.
+      closing_ = true;
       lock.unlock();
       CloseDevice();
       lock.lock();
+      closing_ = false;
     }
   }
 
@@ -234,7 +238,9 @@ class Keeper {
     schedule_->BeginBlock(nowNs, first);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      taken_.swap(incoming_);
+      if (!closing_) taken_.swap(incoming_);
+      // Seen by the keeper before it can decide to close.
+      if (!taken_.empty()) sounding_ = true;
     }
     for (ToneEvent event : taken_) {
       if (event.hz > 0 && event.atNs < nowNs - kStaleNs) event.hz = 0;
@@ -267,6 +273,7 @@ class Keeper {
   SDL_AudioDeviceID device_ = 0;
   bool open_ = false;
   bool quit_ = false;
+  bool closing_ = false;    // the keeper is closing the device
   int64_t quietUntil_ = 0;  // no switch before this (0: one may come at any time)
   std::atomic<bool> finished_{false};
   QuietStderr* quiet_ = nullptr;  // while SDL's audio starts
