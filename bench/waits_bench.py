@@ -317,14 +317,16 @@ def main():
           % (written, ideal, written / ideal if ideal else float("nan")))
     for line in tb.measure_pauses(options.probe):
         print("pauses, " + line)
-    # The tone generator on each device: the disk driver at a sound card's pace (its default
-    # of whole milliseconds between blocks runs 6 % fast), and the PulseAudio server.
-    devices = [("disk", dict(os.environ, SDL_DISKAUDIODELAY="6"))]
+    # The tone generator on each device: the disk driver at a sound card's pace (it sleeps
+    # whole milliseconds between blocks, so its blocks are made 5 ms long; at 256 samples it
+    # runs 6 % fast or, at 6 ms, 11 % slow), and the PulseAudio server.
+    devices = [("disk", dict(os.environ, SDL_DISKAUDIODELAY="5"), ["--buffer", "240"])]
     if options.pulse_server:
-        devices.append(("pulseaudio", dict(os.environ, **pulse_environment(options.pulse_server))))
-    for driver, env in devices:
+        devices.append(("pulseaudio", dict(os.environ, **pulse_environment(options.pulse_server)),
+                        []))
+    for driver, env, extra in devices:
         tones = subprocess.run([options.tones, "--driver", driver, "--clicks", "1000",
-                                "--buzzes", "3", "--beeps", "10"],
+                                "--buzzes", "3", "--beeps", "10"] + extra,
                                capture_output=True, text=True, env=env)
         for line in tones.stdout.splitlines():
             if line.startswith(("onset", "driver", "tone lengths", "not exact", "click", "beeps",
