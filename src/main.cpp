@@ -4,10 +4,12 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "frame/program.h"
 #include "game.h"
 #include "platform/station.h"
+#include "record/recording_machine.h"
 #ifdef TEMIROS_HAVE_TERMINAL
 #include "platform/terminal/terminal_machine.h"
 #endif
@@ -50,8 +52,8 @@ struct Options {
   bool aspect = false;
 };
 
-// Returns false on an argument it does not know.
-bool ParseOptions(int argc, char** argv, Options& options) {
+// Returns what is wrong with the arguments, or nothing.
+std::string ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0) {
@@ -65,11 +67,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else if (std::strcmp(a, "--aspect") == 0) {
       options.aspect = true;
     } else {
-      return false;
+      return std::string("unknown option '") + a + "'";
     }
   }
-  // --help and --version stand alone.
-  return (!options.help && !options.version) || argc == 2;
+  if ((options.help || options.version) && argc != 2) return "--help and --version stand alone";
+  if (options.window && options.fullscreen) return "--window and --fullscreen exclude each other";
+  return {};
 }
 
 // The terminal unless a window is asked for; a build without the terminal machine (for Windows,
@@ -91,6 +94,16 @@ std::unique_ptr<temiros::Machine> OpenMachine(const Options& options) {
 #endif
 }
 
+// The station a game is played at, as its record names it.
+const char* StationName(const Options& options) {
+#ifdef TEMIROS_HAVE_TERMINAL
+  if (!options.window && !options.fullscreen && !options.aspect) return "terminal";
+#else
+  (void)options;
+#endif
+  return "window";
+}
+
 // A result line that could not be saved goes to the experimenter whole, to be copied by hand.
 void ReportUnsavedLine(temiros::Game& g) {
   if (g.results.unsavedLine.empty()) return;
@@ -101,14 +114,14 @@ void ReportUnsavedLine(temiros::Game& g) {
 
 int main(int argc, char** argv) {
   Options options;
-  const bool known = ParseOptions(argc, argv, options);
-  // A run that only answers takes the console it was started from; a game holds none, so that
-  // nothing done to a console can end it unsaved.
-  if (!known || options.help || options.version) temiros::UseStartingConsole();
-  if (!known) {
-    std::fprintf(stderr, "%s", kUsage);
+  const std::string wrong = ParseOptions(argc, argv, options);
+  if (!wrong.empty()) {
+    temiros::ShowUsageError(wrong, kUsage);
     return 2;
   }
+  // A run that only answers takes the console it was started from; a game holds none, so that
+  // nothing done to a console can end it unsaved.
+  if (options.help || options.version) temiros::UseStartingConsole();
   if (options.help) {
     std::printf("%s%s", kUsage, kHelp);
     return 0;
@@ -126,17 +139,31 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  temiros::Game g(*machine);
+  // Every game keeps its record beside its results file.
+  temiros::RecordingMachine recorder(*machine, {TEMIROS_VERSION, StationName(options)});
+  temiros::Game g(recorder);
+  recorder.Watch(g.events);
   int status = 0;
   try {
     status = temiros::RunProgram(g);
   } catch (const std::exception& e) {
+    recorder.Finish(false);
     machine.reset();  // the terminal first, so the message is seen
     temiros::ShowFailure(e.what());
     ReportUnsavedLine(g);
     return 1;
   }
+  const std::error_code recordError = recorder.Finish(true);
   machine.reset();
   ReportUnsavedLine(g);
+  if (recordError) {
+    std::string text = "the game's record " + recorder.FileName() +
+                       " could not be written: " + recordError.message();
+    if (!recorder.Line().empty() && g.results.unsavedLine.empty()) {
+      text += "; the results line was saved:\n" + recorder.Line();
+    }
+    temiros::ShowFailure(text);
+    return 1;
+  }
   return status;
 }

@@ -6,6 +6,7 @@
 #include "frame/game_loop.h"
 #include "frame/screens.h"
 #include "panels/clock_panels.h"
+#include "platform/code_page.h"
 #include "services/colour_sequence.h"
 #include "services/keyboard_flags.h"
 #include "services/keys.h"
@@ -18,19 +19,17 @@ namespace {
 // Num Lock on; Caps Lock, Scroll Lock and Insert off while the program runs.
 constexpr uint8_t kForcedToggles = kNumLock;
 
-// A stop from outside answers every key with Esc, so it ends the game as a confirmed Esc does.
-// It may come in the middle of an animation or while the Esc box is up, when the clock was last
-// read some time ago: the clock is read once more, so that neither a whole minute nor the end of
-// the time of game that has already passed is lost, and a minute not yet logged gets its record
-// as the next turn would have written it. Returns true when the time of game is over.
+// A stop from outside answers every key with Esc, so it ends the game as a confirmed Esc does,
+// and writes the line such an Esc would write at that moment. It may come in the middle of an
+// animation or while the Esc box is up, when the clock was last read some time ago: the clock is
+// read once more, so that neither a whole minute nor the end of the time of game that has
+// already passed is lost. A minute not yet logged gets no record, as for an Esc: a game left
+// early has no closing record. Returns true when the time of game is over.
 bool CatchUpStoppedGame(Game& g) {
   TickClock(g);
-  if (g.flow.gameState == GameState::kTimeOver) {
-    g.flow.gameState = GameState::kNoPlay;
-    return true;
-  }
-  if (g.pacing.minutesElapsed > g.results.lastLoggedMinute) AppendMinuteRecord(g);
-  return false;
+  if (g.flow.gameState != GameState::kTimeOver) return false;
+  g.flow.gameState = GameState::kNoPlay;
+  return true;
 }
 
 // The fixed sequence of screens and the one timed game of a run.
@@ -52,11 +51,15 @@ void RunMainSequence(Game& g) {
   if (g.machine.StopRequested()) return;
   EnterRequisites(g);
   if (g.machine.StopRequested()) return;
+  g.events.Add("game", {{"file", ResultsFileName(g.results.subjectName)},
+                        {"subject", GlyphsToUtf8(g.results.subjectName)},
+                        NumberField("minutes", g.flow.gameMinutes)});
   g.flow.gameSeconds = static_cast<int16_t>(g.flow.gameMinutes * 60 - 1);
   PrepareMainScreen(g);
   ShowForwardScreen(g);
   if (g.machine.StopRequested()) return;
   StartClock(g);
+  g.events.Add("clock_start", {NumberField("clock", g.clock.clockStart)});
 
   while (g.flow.gameState == GameState::kTimedGame) {
     if (PlayTurn(g) != 0) continue;
@@ -70,6 +73,7 @@ void RunMainSequence(Game& g) {
   }
   ShowTimeOver(g);
   PlayTurn(g);  // the last blow, whatever it returns
+  g.events.Add("last_blow", {NumberField("points", g.points.lastBlowPoints)});
   WriteResultLine(g);
   ShowFinalScreen(g);
 }

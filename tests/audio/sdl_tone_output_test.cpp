@@ -188,13 +188,17 @@ TEST(SdlToneOutput, AQuietClosesTheDeviceOnceTheToneHasSounded) {
   int64_t quietNs = 0;
   int64_t afterNs = 0;
   int64_t idleStartNs = 0;
+  std::vector<int64_t> lengthsNs;  // between the stamps given to the device
   {
     std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
     ASSERT_NE(tones, nullptr);
     for (const int ms : {5, 12}) {
-      tones->Sound(500);
+      const int64_t onNs = MonotonicNs();
+      tones->SoundAt(500, onNs);
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-      tones->NoSound();
+      const int64_t offNs = MonotonicNs();
+      tones->NoSoundAt(offNs);
+      lengthsNs.push_back(offNs - onNs);
       quietNs = MonotonicNs();
       tones->QuietUntil(quietNs + 5'000'000'000);
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -216,8 +220,9 @@ TEST(SdlToneOutput, AQuietClosesTheDeviceOnceTheToneHasSounded) {
   std::lock_guard<std::mutex> lock(mutex);
   const std::vector<SoundRun> runs = FindRuns<int16_t>(samples, 16);
   ASSERT_EQ(runs.size(), 3u);
-  EXPECT_NEAR(static_cast<double>(runs[0].Length()), sampleRate * 0.005, sampleRate * 0.002);
-  EXPECT_NEAR(static_cast<double>(runs[1].Length()), sampleRate * 0.012, sampleRate * 0.002);
+  for (size_t i = 0; i < lengthsNs.size(); ++i) {
+    EXPECT_EQ(runs[i].Length(), std::llround(static_cast<double>(lengthsNs[i]) * sampleRate / 1e9));
+  }
 }
 
 #else
