@@ -8,6 +8,8 @@ packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libsdl2-de
 # The Windows build: the MinGW-w64 cross compiler, the source-package tools that unpack SDL2 and
 # zlib for it, Wine to run its tests, zip for the station's archive.
 packages+=(g++-mingw-w64-x86-64-posix dpkg-dev wine64 xauth zip)
+# The benchmark's private sound server.
+packages+=(pulseaudio)
 
 missing=()
 for package in "${packages[@]}"; do
