@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""A small stand-in for temiros-server in the page's tests: serves a folder on a loopback port and
+keeps what is posted to /results.
+
+    results_server.py FOLDER POSTS_FILE [--fail N]
+
+Prints the port it listens on, then serves until it is ended. Each post to /results is appended
+to POSTS_FILE as one JSON line: its headers and its body. With --fail N the first N posts are
+answered 503, as a server that is down would be answered by its proxy.
+"""
+import argparse
+import http.server
+import json
+import os
+import sys
+import threading
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("posts")
+    parser.add_argument("--fail", type=int, default=0)
+    args = parser.parse_args()
+    lock = threading.Lock()
+    failures = [args.fail]
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *a, **k):
+            super().__init__(*a, directory=args.folder, **k)
+
+        def log_message(self, *a):
+            pass
+
+        def end_headers(self):
+            self.send_header("Cache-Control", "no-store")
+            super().end_headers()
+
+        def do_POST(self):
+            if self.path.split("?")[0] != "/results":
+                self.send_error(404)
+                return
+            length = int(self.headers.get("Content-Length", "0"))
+            body = self.rfile.read(length)
+            with lock:
+                if failures[0] > 0:
+                    failures[0] -= 1
+                    status = 503
+                else:
+                    status = 201
+                    with open(args.posts, "a", encoding="utf-8") as out:
+                        out.write(json.dumps({
+                            "headers": {k.lower(): v for k, v in self.headers.items()},
+                            "body": body.decode("utf-8", "replace"),
+                        }) + "\n")
+            self.send_response(status)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    print(server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())
