@@ -1,12 +1,12 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A small stand-in for temiros-server in the page's tests: serves a folder on a loopback port and
 keeps what is posted to /results.
 
-    results_server.py FOLDER POSTS_FILE [--fail N]
+    results_server.py FOLDER POSTS_FILE [--down-while FLAG_FILE]
 
 Prints the port it listens on, then serves until it is ended. Each post to /results is appended
-to POSTS_FILE as one JSON line: its headers and its body. With --fail N the first N posts are
-answered 503, as a server that is down would be answered by its proxy.
+to POSTS_FILE as one JSON line: its headers, its body and the status it was answered with:
+201, or 503 while FLAG_FILE exists, as a lab's proxy answers for a server that is down.
 """
 import argparse
 import http.server
@@ -20,10 +20,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("posts")
-    parser.add_argument("--fail", type=int, default=0)
+    parser.add_argument("--down-while")
     args = parser.parse_args()
     lock = threading.Lock()
-    failures = [args.fail]
 
     class Handler(http.server.SimpleHTTPRequestHandler):
         def __init__(self, *a, **k):
@@ -42,17 +41,14 @@ def main():
                 return
             length = int(self.headers.get("Content-Length", "0"))
             body = self.rfile.read(length)
-            with lock:
-                if failures[0] > 0:
-                    failures[0] -= 1
-                    status = 503
-                else:
-                    status = 201
-                    with open(args.posts, "a", encoding="utf-8") as out:
-                        out.write(json.dumps({
-                            "headers": {k.lower(): v for k, v in self.headers.items()},
-                            "body": body.decode("utf-8", "replace"),
-                        }) + "\n")
+            down = args.down_while is not None and os.path.exists(args.down_while)
+            status = 503 if down else 201
+            with lock, open(args.posts, "a", encoding="utf-8") as out:
+                out.write(json.dumps({
+                    "status": status,
+                    "headers": {k.lower(): v for k, v in self.headers.items()},
+                    "body": body.decode("utf-8", "replace"),
+                }) + "\n")
             self.send_response(status)
             self.send_header("Content-Length", "0")
             self.end_headers()

@@ -115,6 +115,7 @@
   }
   window.addEventListener('resize', placeCanvas);
   placeCanvas();
+  canvas.focus();
   context.fillStyle = '#000';
   context.fillRect(0, 0, kFrameWidth, kFrameHeight);
 
