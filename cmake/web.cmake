@@ -48,6 +48,7 @@ add_custom_target(temiros-page ALL DEPENDS ${page_files} temiros-web)
 if(TEMIROS_TESTS)
   # GoogleTest's sources are compiled for the page's system too; it has no threads.
   set(gtest_disable_pthreads ON)
+  enable_testing()
   add_subdirectory(tests)
 endif()
 if(TARGET played_games)
