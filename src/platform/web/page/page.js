@@ -37,7 +37,10 @@
   const studyKey = new URLSearchParams(location.search).get('key') || '';
 
   // What the tests and the bench read.
-  const observed = {frames: 0, lastFrameAt: 0, lastKeyAt: 0, posts: 0, ended: false};
+  // keyToFrame: for each key, the milliseconds from its event to the first animation frame after
+  // the canvas was drawn for it.
+  const observed = {frames: 0, firstFrameAt: 0, lastFrameAt: 0, lastKeyAt: 0, keyToFrame: [],
+                    posts: 0, ended: false};
   window.temirosPage = observed;
 
   // ---- The browser's storage: lines not yet confirmed by the server, and files written here.
@@ -184,6 +187,7 @@
   const keyEvents = [];
   let waiting = null;  // {wakeUp, timer} while the program waits
   let started = false;
+  let keyUnshown = false;  // a key came that no frame drawn since has answered
   let running = false;
 
   function wake(value) {
@@ -233,7 +237,8 @@
     }
     if (!running) return;
     event.preventDefault();
-    observed.lastKeyAt = performance.now();
+    observed.lastKeyAt = event.timeStamp;
+    keyUnshown = true;
     if (keyEvents.length < kEventLimit) {
       keyEvents.push({code: event.code, key: event.key, flags: flagsOf(event)});
     }
@@ -259,6 +264,12 @@
                            height);
       observed.frames++;
       observed.lastFrameAt = performance.now();
+      if (!observed.firstFrameAt) observed.firstFrameAt = observed.lastFrameAt;
+      if (keyUnshown) {
+        keyUnshown = false;
+        const keyAt = observed.lastKeyAt;
+        requestAnimationFrame(() => observed.keyToFrame.push(performance.now() - keyAt));
+      }
     },
     tone(hz, stampMs) {
       if (!audio || audio.state !== 'running') return;  // no sound before the first key
