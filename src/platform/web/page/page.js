@@ -253,7 +253,8 @@
         setTimeout(() => wakeUp(1), 0);
         return;
       }
-      waiting = {wakeUp, timer: setTimeout(() => wake(0), Math.max(0, ms))};
+      // A negative time: no deadline, only an event ends the wait.
+      waiting = {wakeUp, timer: ms < 0 ? 0 : setTimeout(() => wake(0), ms)};
     },
     nextEvent() {
       return keyEvents.shift() || null;
