@@ -242,6 +242,11 @@ def play(page, port, posts, down):
     # The title blinks about once a second: steps of another length catch it shown.
     shown = page.wait_for("PressAnyKey", 120000, 1300)
     check("the start screen waits for a key", "PressAnyKey" in shown, shown)
+    # The start screen's beep: 500 Hz for 5 ms, its switches stamped by the program's pace clock.
+    tones = page.js("return window.temirosPage.tones;")
+    beeps = [round(off[1] - on[1], 3) for on, off in zip(tones, tones[1:])
+             if on[0] == 500 and off[0] == 0]
+    check("the tones go to the page with their stamps: a beep of 5 ms", 5.0 in beeps, str(tones))
     page.typed("KeyK", "k")
 
     # Three pieces dropped with the keypad's 0 (Num Lock is the game's: on).

@@ -39,8 +39,10 @@
   // What the tests and the bench read.
   // keyToFrame: for each key, the milliseconds from its event to the first animation frame after
   // the canvas was drawn for it.
+  // tones: the latest switches the program asked for, [hz (0: off), stamp in ms].
   const observed = {frames: 0, firstFrameAt: 0, lastFrameAt: 0, lastKeyAt: 0, keyToFrame: [],
-                    posts: 0, ended: false};
+                    tones: [], posts: 0, ended: false};
+  const kTonesKept = 200;
   window.temirosPage = observed;
 
   // ---- The browser's storage: lines not yet confirmed by the server, and files written here.
@@ -273,6 +275,8 @@
       }
     },
     tone(hz, stampMs) {
+      observed.tones.push([hz, stampMs]);
+      if (observed.tones.length > kTonesKept) observed.tones.shift();
       if (!audio || audio.state !== 'running') return;  // no sound before the first key
       const at = audioTime(stampMs);
       if (hz > 0) {
