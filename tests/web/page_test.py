@@ -107,6 +107,9 @@ class Page:
         for _ in range(max(1, virtual_ms // step)):
             shown = self.text()
             if text in shown:
+                # The program shows a question before it takes the keys typed until then away:
+                # an answer comes a moment after the question, as a subject's would.
+                self.advance(50)
                 return shown
             self.advance(step)
         return self.text()

@@ -249,14 +249,21 @@
 
   // ---- The station the program calls (web_station.js).
 
+  // A wait of no time returns as soon as the browser has dispatched the events already on their
+  // way (the keys typed while the program ran), through a message rather than a timer, which a
+  // browser may hold back for milliseconds.
+  const soon = new MessageChannel();
+  soon.port1.onmessage = () => wake(keyEvents.length > 0 ? 1 : 0);
+
   const station = {
     wait(ms, wakeUp) {
-      if (keyEvents.length > 0) {
-        setTimeout(() => wakeUp(1), 0);
-        return;
+      waiting = {wakeUp, timer: 0};
+      if (keyEvents.length > 0 || ms === 0) {
+        soon.port2.postMessage(0);
+      } else if (ms > 0) {
+        waiting.timer = setTimeout(() => wake(0), ms);
       }
       // A negative time: no deadline, only an event ends the wait.
-      waiting = {wakeUp, timer: ms < 0 ? 0 : setTimeout(() => wake(0), ms)};
     },
     nextEvent() {
       return keyEvents.shift() || null;
