@@ -5,11 +5,11 @@
 
 The page is served from a loopback port by results_server.py, which keeps what is posted to
 /results. The canvas is read back as the screen's text and colours (tools/vga_screen.py: every
-cell must be a glyph of the console fonts in colours of the VGA palette). The requisites are
-typed, Russian letters with the keys of a Russian layout, a few pieces dropped, and the rest of
-the two-minute game passes in Chromium's virtual time (the DevTools protocol's
-Emulation.setVirtualTimePolicy, with budgets after each step), which also runs the page's
-Asyncify sleeps. The server is down when the line is first posted: the page must say that the
+cell must be a glyph of the console fonts in colours of the VGA palette). The game starts in
+full screen, the requisites are typed, Russian letters with the keys of a Russian layout, full
+screen is left, a few pieces are dropped, and the rest of the two-minute game passes in
+Chromium's virtual time (the DevTools protocol's Emulation.setVirtualTimePolicy, with budgets
+after each step), which also runs the page's Asyncify sleeps. The server is down when the line is first posted: the page must say that the
 results are kept, offer them as a file and as text, keep them in its storage, and send them when
 the server is back, once. A line left from an earlier visit is sent when the page is opened again.
 
@@ -213,9 +213,15 @@ def play(page, port, posts, down):
           str(size))
     check("the canvas has the keyboard focus",
           page.js("return document.activeElement.id;") == "screen")
-    page.enter()  # leaves the page's introduction, without full screen
-    check("Enter leaves the introduction",
-          page.js("return document.getElementById('intro').hidden;"))
+    # The introduction's button asks for full screen and starts.
+    driver.find_element("id", "start").click()
+    for _ in range(50):
+        if page.js("return !!document.fullscreenElement;"):
+            break
+        time.sleep(0.05)
+    check("the button leaves the introduction for full screen",
+          page.js("return document.getElementById('intro').hidden && !!document.fullscreenElement"
+                  " && document.activeElement.id === 'screen';"))
 
     # The requisites dialog: every cell a glyph in VGA colours, its texts yellow on light blue.
     shown = page.wait_for("Subject", 60000)
@@ -251,6 +257,8 @@ def play(page, port, posts, down):
              if on[0] == 500 and off[0] == 0]
     check("the tones go to the page with their stamps: a beep of 5 ms", 5.0 in beeps, str(tones))
     page.typed("KeyK", "k")
+    # The subject leaves full screen during the game.
+    page.js("document.exitFullscreen();")
 
     # Three pieces dropped with the keypad's 0 (Num Lock is the game's: on).
     for _ in range(3):
@@ -322,6 +330,9 @@ def play(page, port, posts, down):
         check("posted as text/plain in UTF-8",
               headers.get("content-type") == "text/plain; charset=utf-8", str(headers))
         check("with the study key of the page's link", headers.get("x-study-key") == STUDY_KEY)
+        check("and the times the page entered and left full screen",
+              re.fullmatch(r"fullscreen@[0-9]+\.[0-9] fullscreen-left@[0-9]+\.[0-9]",
+                           headers.get("x-game-events", "")) is not None, str(headers))
         ids = {a["headers"].get("idempotency-key") for a in attempts}
         check("every try carries the same game id", len(ids) == 1 and
               re.fullmatch(r"[0-9a-f]{32}", next(iter(ids)) or "") is not None, str(ids))

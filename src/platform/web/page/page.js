@@ -102,12 +102,18 @@
   document.addEventListener('visibilitychange', () => {
     record(document.hidden ? 'hidden' : 'shown');
   });
-  document.addEventListener('fullscreenchange', () => {
-    record(document.fullscreenElement ? 'fullscreen' : 'fullscreen-left');
-    fullscreenButton.hidden = !!document.fullscreenElement || !started;
+  // Safari before 16.4 knows full screen only by its prefixed names.
+  function fullScreenElement() {
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
+  function fullScreenChanged() {
+    record(fullScreenElement() ? 'fullscreen' : 'fullscreen-left');
+    fullscreenButton.hidden = !!fullScreenElement() || !started;
     placeCanvas();
     canvas.focus();
-  });
+  }
+  document.addEventListener('fullscreenchange', fullScreenChanged);
+  document.addEventListener('webkitfullscreenchange', fullScreenChanged);
 
   // ---- The canvas: 720 x 400 at the largest whole scale of device pixels that fits.
 
@@ -135,7 +141,10 @@
 
   function askFullScreen() {
     const root = document.documentElement;
-    if (!root.requestFullscreen) return Promise.resolve();
+    if (!root.requestFullscreen) {
+      if (root.webkitRequestFullscreen) root.webkitRequestFullscreen();
+      return Promise.resolve();
+    }
     return root.requestFullscreen({navigationUI: 'hide'}).then(() => {
       // Where the browser has it, the Keyboard Lock keeps Esc for the game in full screen.
       if (navigator.keyboard && navigator.keyboard.lock) {
@@ -218,7 +227,7 @@
     if (started) return;
     started = true;
     intro.hidden = true;
-    fullscreenButton.hidden = !!document.fullscreenElement;
+    fullscreenButton.hidden = !!fullScreenElement();
     canvas.focus();
   }
 
@@ -443,7 +452,10 @@
           'Something went wrong on this computer (' + failure + ').' + kept;
     }
     end.hidden = false;
-    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen();
+    if (fullScreenElement()) {
+      if (document.exitFullscreen) document.exitFullscreen();
+      else if (document.webkitExitFullscreen) document.webkitExitFullscreen();
+    }
     if (!failure) showStatus();
     else if (pending.length > 0) {
       document.getElementById('keep').hidden = false;
