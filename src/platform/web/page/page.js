@@ -320,6 +320,11 @@
       running = false;
       observed.ended = true;
       window.onbeforeunload = null;
+      // A line the page was not given is still the subject's to keep: held in memory and offered.
+      if (unsavedLine && !pending.some((r) => r.line === unsavedLine)) {
+        pending.push({id: gameId(), file: 'results.tr5', line: unsavedLine, events: '', made: 0});
+        stateOf(pending[pending.length - 1]).failed = true;
+      }
       showEnd(failure);
     },
   };
