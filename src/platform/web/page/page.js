@@ -358,6 +358,8 @@
       body: entry.line,
       cache: 'no-store',
       credentials: 'same-origin',
+      // A post under way goes on when the page is closed meanwhile.
+      keepalive: true,
       signal: abort.signal,
     }).then((response) => {
       clearTimeout(timeout);
