@@ -251,7 +251,7 @@ def measure_play_traffic(temiros, replay, seconds):
     program writes to present the same screens, each taken at the end of an output burst."""
     t = start_play(temiros, "S08")
     rng = random.Random(5)
-    written = 0
+    output = []
     records = [screen_record(t.screen)]
     end = time.monotonic() + seconds
     next_key = time.monotonic()
@@ -263,10 +263,34 @@ def measure_play_traffic(temiros, replay, seconds):
         if not data:
             continue
         t.feed(data)
-        written += len(data)
+        output.append(data)
         records.append(screen_record(t.screen))
     t.stop()
-    return written / seconds, replay_bytes(replay, records) / seconds, len(records) - 1
+    output = b"".join(output)
+    return (len(output) / seconds, replay_bytes(replay, records) / seconds, len(records) - 1,
+            kept_attributes_bytes(output) / seconds)
+
+
+# What ncurses sends on xterm-256color to give the terminal back its default colours and
+# attributes (orig_pair, then exit_attribute_mode), and to set a 256-colour foreground or
+# background.
+RESET = b"\x1b[39;49m\x1b(B\x1b[m"
+COLOUR = re.compile(rb"\x1b\[([34])8;5;(\d+)m")
+
+
+def kept_attributes_bytes(output):
+    """The length output would have if the terminal kept its colours between updates: without
+    ncurses's resets at the end of each update and without the colour sequences that then set
+    a colour already in effect (ncurses sends foreground and background at every change of
+    pair, and both again after each reset)."""
+    kept = output.replace(RESET, b"")
+    in_effect, repeated = {}, 0
+    for match in COLOUR.finditer(kept):
+        which, colour = match.groups()
+        if in_effect.get(which) == colour:
+            repeated += len(match.group(0))
+        in_effect[which] = colour
+    return len(kept) - repeated
 
 
 # Where the pieces stand on the screen: the board above its column labels' row; the clock, the
@@ -365,10 +389,11 @@ def main():
                             "piece moved", shown),
                            ("baseline: minimal ncurses echo, a key to its first byte", echo)]:
         print("| %s | %.3f ms | %.3f ms |" % ((label,) + percentiles(samples)))
-    written, replayed, screens = measure_play_traffic(
+    written, replayed, screens, kept = measure_play_traffic(
         options.temiros, os.path.join(options.baselines, "replay"), options.seconds)
     print("bytes written in play: %.0f B/s, a plain ncurses replay of the same %d screens "
-          "%.0f B/s (%.2fx)" % (written, screens, replayed, written / replayed))
+          "%.0f B/s (%.2fx); the program's output would be %.0f B/s if the terminal kept its "
+          "colours between updates" % (written, screens, replayed, written / replayed, kept))
     for line in tb.measure_pauses(options.probe):
         print("pauses, " + line)
     tones = subprocess.run([options.tones, "--clicks", "1000", "--buzzes", "3", "--silences", "4"],
