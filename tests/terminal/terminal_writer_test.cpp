@@ -39,7 +39,7 @@ std::array<TerminalColours, 256> Looks(int terminalColours) {
 constexpr int Place(int row, int column) { return row * kScreenColumns + column; }
 
 constexpr TerminalState kUnknown{};
-constexpr TerminalState kPlainNowhere{true, {-1, -1, false, false}, false, 0};
+constexpr TerminalState kPlainNowhere{true, kPlainLook, false, 0};
 // Light grey on black on 256 colours, the cursor at row 3, column 10.
 constexpr TerminalState kGreyOnBlackAt3_10{true, {248, 16, false, false}, true, Place(3, 10)};
 

@@ -203,7 +203,7 @@ void TerminalDisplay::Draw(const ScreenCells& cells, const CursorPlace& cursor, 
   }
   refresh();
   // ncurses ends its updates in plain colours; where it left the cursor is its own affair.
-  state_ = TerminalState{true, {-1, -1, false, false}, false, 0};
+  state_ = TerminalState{true, kPlainLook, false, 0};
 }
 
 void TerminalDisplay::ShowEnlargeRequest(int width, int height) {

@@ -11,9 +11,6 @@ char32_t Printable(char32_t glyph) {
   return glyph;
 }
 
-// The default colours after the plain sequence; no cell is drawn in them.
-constexpr TerminalColours kPlain{-1, -1, false, false};
-
 void SetLook(const TerminalColours& look, const TerminalCodes& codes, TerminalState& state,
              std::string& out) {
   if (state.lookKnown && state.look == look) return;
@@ -22,7 +19,7 @@ void SetLook(const TerminalColours& look, const TerminalCodes& codes, TerminalSt
   if (!state.lookKnown || (state.look.bold && !look.bold) ||
       (state.look.reverse && !look.reverse)) {
     out += codes.plain;
-    state.look = kPlain;
+    state.look = kPlainLook;
     state.lookKnown = true;
   }
   if (look.bold && !state.look.bold) out += codes.bold;

@@ -27,6 +27,10 @@ struct TerminalCodes {
   std::string reverse;
 };
 
+// No attributes and the terminal's default colours, as the plain sequence leaves it; no cell is
+// drawn in them.
+inline constexpr TerminalColours kPlainLook{-1, -1, false, false};
+
 // What the terminal is known to be in after the bytes written so far.
 struct TerminalState {
   bool lookKnown = false;
