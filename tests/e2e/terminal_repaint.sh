@@ -11,22 +11,24 @@ source "$(dirname "$0")/tmux_helpers.bash"
 source "$(dirname "$0")/game_helpers.bash"
 game_require
 
-# The pane with colours and the cursor, once the program has been quiet for a moment.
+# The pane with colours and the cursor.
 picture() {
-  sleep 0.4
   e2e_tmux capture-pane -p -e -t e2e
   if [[ "$(e2e_flag cursor_flag)" == 1 ]]; then
     e2e_flag "cursor at #{cursor_x},#{cursor_y}"
   fi
 }
 
-# same_after_repaint: the picture before and after a full repaint are the same; a change of the
-# clock's seconds between the two is taken again, up to three times.
+# same_after_repaint: once the program has been quiet for a moment, the picture before and
+# after a full repaint are the same. The two are taken a fifth of a second apart; when the
+# clock's seconds changed between them, they are taken again, up to five times.
 same_after_repaint() {
   local before after
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
+    sleep 0.4
     before="$(picture)"
     kill -WINCH "${pid}"
+    sleep 0.2
     after="$(picture)"
     [[ "${before}" == "${after}" ]] && return 0
   done
