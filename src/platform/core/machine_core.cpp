@@ -52,10 +52,10 @@ KeyWord MachineCore::TakeKey() {
 }
 
 void MachineCore::FlushKeys() {
-  if (stop_) return;
   // What the game has drawn is shown first: a flush comes as a question appears, and the keys
   // thrown away are those typed before it could be seen.
   Present();
+  if (stop_) return;
   Drain();
   bool discarded = false;
   for (;;) {

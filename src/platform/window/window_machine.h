@@ -59,6 +59,8 @@ class WindowMachine final : public MachineCore {
   int64_t NowNs() override;
   // Takes in every event waiting.
   void TakeIn() override;
+  // Takes in every event the display server has sent or is about to send.
+  void Drain() override;
   // Sleeps until the deadline, a stop, or (forInput) an event, and wakes for the next phase of
   // blink or cursor the screen shows.
   void WaitFor(int64_t deadlineNs, bool forInput) override;
