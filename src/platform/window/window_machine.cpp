@@ -8,6 +8,7 @@
 
 #include "platform/audio/tone_output.h"
 #include "platform/utf8.h"
+#include "platform/window/display_link.h"
 #include "platform/window/vga_timing.h"
 #include "platform/window/video_start.h"
 #include "platform/window/window_keys.h"
@@ -99,6 +100,11 @@ void WindowMachine::TakeIn() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(event);
   if (StopFromOutsideCame()) RequestStop();
+}
+
+void WindowMachine::Drain() {
+  if (!WindowLost()) DrainDisplay(window_);
+  TakeIn();
 }
 
 void WindowMachine::Handle(const SDL_Event& event) {
@@ -332,5 +338,7 @@ void WindowMachine::WaitFor(int64_t deadlineNs, bool forInput) {
 void WindowMachine::SoundAt(int hz, int64_t atNs) { tones_->SoundAt(hz, atNs); }
 
 void WindowMachine::NoSoundAt(int64_t atNs) { tones_->NoSoundAt(atNs); }
+
+void WindowMachine::QuietUntil(int64_t untilNs) { tones_->QuietUntil(untilNs); }
 
 }  // namespace temiros
