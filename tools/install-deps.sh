@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libsdl2-dev faketime tmux
-  pkg-config clang-format clang python3-pyte zlib1g-dev console-data xvfb xdotool x11-apps
-  python3 python3-pandas)
+  pkg-config clang-format clang python3-pyte zlib1g-dev libx11-dev console-data xvfb xdotool
+  x11-apps python3 python3-pandas)
 # bench/results.sh: GNU time for the resident sets.
 packages+=(time)
 # The Windows build: the MinGW-w64 cross compiler, the source-package tools that unpack SDL2 and
