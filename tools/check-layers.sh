@@ -5,7 +5,9 @@
 #   platform  <-  game.h  <-  services  <-  widgets  <-  experiment, panels  <-  field  <-  frame
 #
 # results/ reads results files for temiros-results: it sees only itself and platform/, and no
-# layer of the game includes it. The programs' main files may include anything.
+# layer of the game includes it. server/ (temiros-server) stores posted lines with the results
+# store and checks them with results/'s reader; nothing includes it. The programs' main files
+# may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -20,6 +22,7 @@ declare -A allowed=(
   [field]="platform game services widgets panels field"
   [frame]="platform game services widgets experiment panels field frame"
   [results]="platform results"
+  [server]="platform results server"
 )
 
 layer_of() {
