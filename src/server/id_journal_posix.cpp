@@ -224,10 +224,15 @@ IdJournal::Outcome IdJournal::StoreOnce(std::string_view id, std::string_view li
     struct stat st {};
     const long long sizeBefore =
         fstatat(directory_, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_size : 0;
-    std::string intent = "W ";
-    intent.append(id);
-    intent += " " + std::to_string(sizeBefore) + " " + Hex(fileName) + " ";
-    intent.append(line);
+    const std::string size = std::to_string(sizeBefore);
+    const std::string name = Hex(fileName);
+    std::string intent;
+    intent.reserve(id.size() + size.size() + name.size() + line.size() + 5);
+    for (const std::string_view part :
+         {std::string_view("W"), id, std::string_view(size), std::string_view(name), line}) {
+      if (!intent.empty()) intent += ' ';
+      intent.append(part);
+    }
     if ((outcome.error = Write(intent, true))) return;
     const std::error_code appended = append();
     std::string result = appended ? "X " : "S ";

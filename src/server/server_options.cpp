@@ -84,8 +84,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     } else if (a == "--key-file") {
       o.keyFile = v;
     } else if (a == "--posts-per-minute") {
-      if (!ReadNumber(v, 1, 1000000, o.postsPerMinute)) {
-        return fail("--posts-per-minute takes a number 1..1000000: " + v);
+      if (!ReadNumber(v, 1, 1000000000, o.postsPerMinute)) {
+        return fail("--posts-per-minute takes a number 1..1000000000: " + v);
       }
     } else {
       o.addressHeader = v;

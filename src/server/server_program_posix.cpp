@@ -2,6 +2,8 @@
 // and the orderly stop on SIGTERM and SIGINT.
 #include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -106,6 +108,9 @@ std::atomic<int> listeningSocket{-1};
 void ListeningSocketOptions(int sock) {
   const int on = 1;
   setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  // An answer goes out in two writes (head, body): without this the second waits for the
+  // client's delayed acknowledgement, some 40 ms.
+  setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   listeningSocket = sock;
 }
 
@@ -208,6 +213,10 @@ int RunServer(const std::vector<std::string>& args) {
   BoundedHttpServer server;
   server.set_socket_options(ListeningSocketOptions);
   server.set_keep_alive_timeout(kKeepAliveSeconds);
+  // One request per connection: a subject's browser posts once per game, and with 500 clients
+  // on kept-alive connections the later ones waited behind the earlier ones' next requests
+  // (p99 2.2 s against 1.0 s, bench/server.sh).
+  server.set_keep_alive_max_count(1);
   server.set_read_timeout(kReadSeconds);
   server.set_write_timeout(kWriteSeconds);
   // Bodies the library reads itself (of no route of ours) are as small as a result post's.

@@ -48,7 +48,7 @@ TEST(ServerOptionsTest, RefusesWhatCannotRunAStudy) {
       {{"--web", "w", "--results", "r", "--key", "k", "--port", "65536"}, "--port"},
       {{"--web", "w", "--results", "r", "--key", "k", "--port", "80x"}, "--port"},
       {{"--web", "w", "--results", "r", "--key", "k", "--port", "-1"}, "--port"},
-      {{"--web", "w", "--results", "r", "--key", "k", "--posts-per-minute", "0"}, "1..1000000"},
+      {{"--web", "w", "--results", "r", "--key", "k", "--posts-per-minute", "0"}, "1..1000000000"},
       {{"--web", "w", "--results", "r", "--key", "k", "--bind", ""}, "--bind"},
       {{"--web", "w", "--results", "r", "--key"}, "--key needs a value"},
       {{"--web", "w", "--results", "r", "--key", "k", "--verbose"}, "unknown option: --verbose"},
