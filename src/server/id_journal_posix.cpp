@@ -75,6 +75,7 @@ std::error_code IdJournal::Open() {
   if (directory_ < 0) return ErrorOf(errno);
   fd_ = openat(directory_, kFileName, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd_ < 0) return ErrorOf(errno);
+  if (fsync(directory_) != 0) return ErrorOf(errno);
   struct stat st {};
   if (fstat(fd_, &st) != 0) return ErrorOf(errno);
   if (!S_ISREG(st.st_mode)) return ErrorOf(EINVAL);
@@ -222,8 +223,8 @@ IdJournal::Outcome IdJournal::StoreOnce(std::string_view id, std::string_view li
       return;
     }
     struct stat st {};
-    const long long sizeBefore =
-        fstatat(directory_, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_size : 0;
+    const bool existed = fstatat(directory_, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const long long sizeBefore = existed ? st.st_size : 0;
     const std::string size = std::to_string(sizeBefore);
     const std::string name = Hex(fileName);
     std::string intent;
@@ -235,10 +236,16 @@ IdJournal::Outcome IdJournal::StoreOnce(std::string_view id, std::string_view li
     }
     if ((outcome.error = Write(intent, true))) return;
     const std::error_code appended = append();
+    // A new file's name is synced with its folder: without it, a power cut could take a synced
+    // line away with the name of the file that holds it. The line is in the file all the same,
+    // so it counts as stored: sent again, it is answered as stored before.
+    std::error_code named;
+    if (!appended && !existed && fsync(directory_) != 0) named = ErrorOf(errno);
     std::string result = appended ? "X " : "S ";
     result.append(id);
     outcome.error = Write(result, false);
     if (appended) outcome.error = appended;
+    if (named) outcome.error = named;
   }();
   Unlock();
   return outcome;
