@@ -34,4 +34,6 @@ status=0
 err="$("$@" --bogus 2>&1 > /dev/null)" || status=$?
 check "an unknown option: status 2" test "${status}" = 2
 check "an unknown option: the usage on stderr" grep -q '^usage: temiros' <<< "${err}"
+check "an unknown option: named before the usage" \
+  test "$(head -n 1 <<< "${err}" | tr -d '\r')" = "temiros: unknown option '--bogus'"
 ((failures == 0))
