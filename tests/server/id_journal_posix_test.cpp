@@ -19,6 +19,15 @@ constexpr const char* kFile = "S07.tr5";
 constexpr const char* kLine = "0,S07_|_2->2;  3+00;   0=   0+  0_|_2;16,03,000_";
 constexpr const char* kOtherLine = "0,S07_|_2->2;  4+00;   0=   0+  0_|_2;16,04,000_";
 
+// The file of the tenth of the games that game belongs to (GCC's Release build warns, wrongly,
+// of the "literal" + std::to_string(...) this would otherwise be).
+std::string FileOfGame(int game) {
+  std::string name = "s";
+  name += std::to_string(game % 10);
+  name += ".tr5";
+  return name;
+}
+
 class IdJournalTest : public InTempDir {
  protected:
   // An append as the results store makes it: the line and its CR LF at the end of the file.
@@ -167,7 +176,7 @@ TEST_F(IdJournalTest, TwoServersOnOneFolderStoreEachGameOnce) {
       // Both go through the same games, from different ends, over ten subjects' files.
       const int game = (firstGame + k) % kGames;
       const std::string line = "game " + std::to_string(game);
-      const std::string file = "s" + std::to_string(game % 10) + ".tr5";
+      const std::string file = FileOfGame(game);
       added += Store(j, "id-" + std::to_string(game), line, file).seen == IdJournal::Seen::kNew;
     }
     return added;
@@ -183,7 +192,7 @@ TEST_F(IdJournalTest, TwoServersOnOneFolderStoreEachGameOnce) {
 
   std::map<std::string, int> times;
   for (int f = 0; f < 10; ++f) {
-    std::istringstream in(Contents("s" + std::to_string(f) + ".tr5"));
+    std::istringstream in(Contents(FileOfGame(f)));
     for (std::string l; std::getline(in, l);) ++times[l];
   }
   ASSERT_EQ(times.size(), static_cast<size_t>(kGames));
