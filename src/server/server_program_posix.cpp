@@ -14,6 +14,7 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -69,12 +70,17 @@ std::optional<unsigned long long> ContentLength(const httplib::Request& req) {
   return length;
 }
 
+// The subject's address: the connection's other end, or what the proxy in front says it is.
+std::string AddressOf(const httplib::Request& req, const std::string& addressHeader) {
+  if (!addressHeader.empty() && req.has_header(addressHeader.c_str())) {
+    return req.get_header_value(addressHeader.c_str());
+  }
+  return req.remote_addr;
+}
+
 ResultPost PostOf(const httplib::Request& req, const std::string& addressHeader) {
   ResultPost post;
-  post.address = req.remote_addr;
-  if (!addressHeader.empty() && req.has_header(addressHeader.c_str())) {
-    post.address = req.get_header_value(addressHeader.c_str());
-  }
+  post.address = AddressOf(req, addressHeader);
   post.length = ContentLength(req);
   post.chunked = req.has_header("Transfer-Encoding");
   post.contentType = req.get_header_value("Content-Type");
@@ -155,6 +161,19 @@ class StopOnSignal {
   std::thread thread_;
 };
 
+// Whether the folder inner is the folder outer or lies in it (both as the links lead).
+bool IsWithin(const std::string& inner, const std::string& outer) {
+  std::error_code e1;
+  std::error_code e2;
+  const std::filesystem::path in = std::filesystem::canonical(inner, e1);
+  const std::filesystem::path out = std::filesystem::canonical(outer, e2);
+  if (e1 || e2) return false;
+  for (std::filesystem::path p = in;; p = p.parent_path()) {
+    if (p == out) return true;
+    if (p == p.parent_path()) return false;
+  }
+}
+
 }  // namespace
 
 int RunServer(const std::vector<std::string>& args) {
@@ -195,6 +214,12 @@ int RunServer(const std::vector<std::string>& args) {
   const int webRoot = open(o.webDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (webRoot < 0) {
     Say("cannot open the web folder " + o.webDir + ": " + std::strerror(errno));
+    return 1;
+  }
+  // Results in the web folder would be served to anyone who asks for them.
+  if (IsWithin(o.resultsDir, o.webDir)) {
+    Say("the results folder " + o.resultsDir + " lies in the web folder " + o.webDir +
+        ", where anyone could fetch the results: keep them apart");
     return 1;
   }
   // The results store and the journal work in the current directory.
@@ -284,10 +309,11 @@ int RunServer(const std::vector<std::string>& args) {
   server.Patch(R"(.*)", unread(405, "not allowed"));
   server.Delete(R"(.*)", unread(405, "not allowed"));
 
-  server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+  server.set_logger([&o](const httplib::Request& req, const httplib::Response& res) {
     LoggedRequest r;
     r.time = std::chrono::system_clock::now();
-    r.address = req.remote_addr;
+    const std::string address = AddressOf(req, o.addressHeader);
+    r.address = address;
     r.method = req.method;
     r.path = req.path;
     r.status = res.status;

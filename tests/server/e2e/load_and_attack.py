@@ -5,6 +5,7 @@
 
 Every phase checks the results folder afterwards: each game's line stored exactly once, every
 file made of whole lines, nothing written outside the folder.
+  0. no start with the results folder in the web folder, or on a port in use.
   1. 500 subjects post at once; then every post again (a browser that got no answer).
   2. kill -9 of the server in the middle of 500 posts, a restart, and every post sent again.
   3. two servers on one folder, every game posted to both at once.
@@ -206,8 +207,23 @@ def main():
     with open(os.path.join(outside, "target"), "w") as f:
         f.write("not for the server\n")
 
+    # A results folder the web folder would serve, and a port already taken: no start.
+    inside = os.path.join(web, "results")
+    os.mkdir(inside)
+    for folder in (inside, web):
+        refused = subprocess.run([program, "--web", web, "--results", folder, "--port", "0",
+                                  "--key", KEY], capture_output=True, text=True, timeout=30)
+        check(refused.returncode == 1 and "web folder" in refused.stderr,
+              "a results folder in the web folder was taken: " + refused.stderr)
+    os.rmdir(inside)
+
     # 1. 500 subjects at once, then all of it again.
     server = Server(program, web, results, "--posts-per-minute", "100000")
+    taken = subprocess.run([program, "--web", web, "--results", results, "--port",
+                            str(server.port), "--key", KEY], capture_output=True, text=True,
+                           timeout=30)
+    check(taken.returncode == 1 and "cannot listen" in taken.stderr,
+          "a second server started on a port in use: " + taken.stderr)
     games = range(GAMES)
     answers = post_all_at_once(server.port, games, 0)
     statuses = [a[0] for a in answers.values()]
