@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Throughput and latency of temiros-server's result posts at 50 and 500 concurrent clients
-(wrk, keep-alive connections, every request a new game), beside GET /health (the HTTP layer
-without storing), and the server's memory.
+(wrk, every request a new game), beside GET /health (the HTTP layer without storing), and the
+server's memory.
 
     server_bench.py TEMIROS_SERVER [--seconds N] [--folder DIR]
 
