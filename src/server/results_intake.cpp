@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "results/result_line.h"
+#include "record/result_line.h"
 #include "server/study_key.h"
 
 namespace temiros::server {
@@ -108,9 +108,9 @@ Answer ResultsIntake::Take(const ResultPost& post, std::string_view body) {
   if (line.find_first_of("\r\n") != std::string_view::npos) {
     return Refused(400, "the body holds more than one line");
   }
-  const results::LineResult parsed = results::ParseResultLine(line);
+  const record::LineResult parsed = record::ParseResultLine(line);
   if (!parsed.record) return Refused(400, OneLine(parsed.error));
-  if (parsed.record->subjectEncoding != results::SubjectEncoding::kUtf8) {
+  if (parsed.subjectEncoding != record::SubjectEncoding::kUtf8) {
     return Refused(400, "the subject is not written in UTF-8 as the game writes it");
   }
 
