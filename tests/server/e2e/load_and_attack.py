@@ -322,6 +322,10 @@ def main():
     check(answer.startswith(b"HTTP/1.1 413"), "100 MB body: " + repr(answer[:60]))
     growth = server.memory_kb("VmHWM") - memory_before
     check(growth < 20_000, "100 MB body: the server grew by %d kB" % growth)
+    # A client that asks before it sends (curl does for large bodies) is answered at once.
+    answer, _ = raw_exchange(server.port, (base_head + "Expect: 100-continue\r\n"
+                                           "Content-Length: 100000000\r\n\r\n").encode(), 0)
+    check(answer.startswith(b"HTTP/1.1 413"), "100 MB body, asked first: " + repr(answer[:60]))
     answer, _ = raw_exchange(server.port, (base_head + "Transfer-Encoding: chunked\r\n\r\n"
                                            ).encode(), 0)
     check(answer.startswith(b"HTTP/1.1 411"), "no length: " + repr(answer[:60]))
