@@ -115,7 +115,11 @@ void IdJournal::Apply(std::string_view record) {
     const auto [end, error] =
         std::from_chars(size.data(), size.data() + size.size(), intent.sizeBefore);
     if (error != std::errc() || end != size.data() + size.size() || intent.sizeBefore < 0) return;
-    if (!FromHex(Word(record, at), intent.fileName) || intent.fileName.empty()) return;
+    // Only a name in the folder, and a line: what the server writes.
+    if (!FromHex(Word(record, at), intent.fileName) || intent.fileName.empty() ||
+        intent.fileName.find('/') != std::string::npos || at >= record.size()) {
+      return;
+    }
     intent.line = record.substr(at);
     intent_ = std::move(intent);
   } else if ((kind == "S" || kind == "X") && intent_ && intent_->id == id && at == record.size()) {

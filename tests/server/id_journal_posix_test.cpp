@@ -144,6 +144,23 @@ TEST_F(IdJournalTest, AnIntentWithoutOutcomeIsSettledByTheFile) {
   }
 }
 
+// An intent that names a file outside the folder is no record of the server's: the line found
+// there does not make the game stored.
+TEST_F(IdJournalTest, AnIntentNamingAFileOutsideTheFolderIsPassedBy) {
+  ASSERT_EQ(mkdir("results", 0755), 0);
+  WriteBytes("outside.tr5", std::string(kLine) + "\r\n");
+  // "../outside.tr5", as the journal writes names.
+  WriteBytes("results/" + std::string(IdJournal::kFileName),
+             std::string("W game-9 0 2e2e2f6f7574736964652e747235 ") + kLine + "\n");
+  ASSERT_EQ(chdir("results"), 0);
+  IdJournal j;
+  ASSERT_FALSE(j.Open());
+  EXPECT_EQ(Store(j, "game-9", kLine).seen, IdJournal::Seen::kNew);
+  EXPECT_EQ(Contents(kFile), std::string(kLine) + "\r\n");
+  EXPECT_EQ(Contents("../outside.tr5"), std::string(kLine) + "\r\n");
+  ASSERT_EQ(chdir(".."), 0);
+}
+
 // A crash in the middle of a record's write leaves part of it: it is passed by, and the records
 // after it are whole.
 TEST_F(IdJournalTest, ATornRecordIsPassedBy) {
