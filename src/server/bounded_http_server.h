@@ -6,6 +6,8 @@
 #include <httplib.h>
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 namespace temiros::server {
 
@@ -17,6 +19,11 @@ class BoundedHttpServer : public httplib::Server {
   // Called from a handler: the connection closes after this request's answer, so nothing more
   // is read from it.
   static void CloseAfterAnswer();
+
+  // Called with the client's address and the bytes it sent when a connection sent something
+  // that was not a request the library could read (too long a line or head, a broken one, or
+  // one cut off), which the library closes without an answer.
+  std::function<void(const std::string& address, size_t bytes)> onUnreadRequest;
 
  private:
   bool process_and_close_socket(socket_t sock) override;

@@ -15,6 +15,7 @@ namespace temiros::server {
 namespace {
 
 thread_local bool closeAfterAnswer = false;
+thread_local bool answered = false;  // the request was read whole: the library answers it
 
 // How often an idle connection looks whether the server has stopped.
 constexpr int kIdleLookMs = 100;
@@ -54,6 +55,7 @@ class ConnectionStream : public httplib::Stream {
 
   // A new request begins: its allowance of bytes starts afresh.
   void NextRequest() { taken_ = 0; }
+  size_t Taken() const { return taken_; }
   bool HasBuffered() const { return start_ < end_; }
 
   bool is_readable() const override {
@@ -156,7 +158,16 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
     stream.NextRequest();
     closeAfterAnswer = false;
     bool closed = false;
-    ok = process_request(stream, count == 1, closed, nullptr);
+    // The library answers every request it could read, and logs it; what it could not read
+    // it closes without a word, so that is said here.
+    answered = false;
+    ok = process_request(stream, count == 1, closed, [](httplib::Request&) { answered = true; });
+    if (!ok && !answered && stream.Taken() > 0 && onUnreadRequest) {
+      std::string address;
+      int port = 0;
+      stream.get_remote_ip_and_port(address, port);
+      onUnreadRequest(address, stream.Taken());
+    }
     if (!ok || closed || closeAfterAnswer) break;
   }
   if (closeAfterAnswer) LingerUnread(sock);

@@ -14,7 +14,7 @@ struct LoggedRequest {
   std::string_view address;
   std::string_view method;
   std::string_view path;
-  int status = 0;
+  int status = 0;             // 0: the connection was closed without an answer
   std::string_view fileName;  // "" when the request named no results file
   size_t bytesIn = 0;
   size_t bytesOut = 0;

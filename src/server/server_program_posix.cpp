@@ -325,6 +325,17 @@ int RunServer(const std::vector<std::string>& args) {
     notes = {};
   });
 
+  server.onUnreadRequest = [](const std::string& address, size_t bytes) {
+    LoggedRequest r;
+    r.time = std::chrono::system_clock::now();
+    r.address = address;
+    r.method = "-";
+    r.path = "-";
+    r.bytesIn = bytes;
+    r.failure = "closed unanswered: no request could be read (too long, broken or cut off)";
+    WriteToStderr(LogLine(r));
+  };
+
   int port = o.port;
   if (port == 0) {
     port = server.bind_to_any_port(o.bind);

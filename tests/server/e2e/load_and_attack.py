@@ -18,6 +18,7 @@ import http.client
 import os
 import re
 import select
+import shutil
 import signal
 import socket
 import subprocess
@@ -332,6 +333,8 @@ def main():
     answer, _ = raw_exchange(server.port, b"GET /" + b"a" * 50_000_000, 0)
     growth = server.memory_kb("VmHWM") - memory_before
     check(growth < 20_000, "a 50 MB request line: the server grew by %d kB" % growth)
+    check(re.search(r'"-" "-" 0 - in=\d+ out=0 failure="closed unanswered', server.text()),
+          "the closed request line is not in the log")
     print("hostile posts refused: 403 wrong and no key, 413 for 100 MB (the server grew by "
           "%d kB), 411, 415, 400 for malformed lines" % growth)
 
@@ -391,6 +394,7 @@ def main():
     check(re.search(r'"POST" "/results" 201 "L\d{3}\.tr5" in=\d+ out=\d+', log),
           "no log line of a stored post")
     print("the log names address, status, file and bytes; the study key is never in it")
+    shutil.rmtree(top)
 
 
 def stored_lines_count(results):
