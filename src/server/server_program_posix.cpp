@@ -31,8 +31,8 @@ namespace temiros::server {
 namespace {
 
 constexpr const char* kPlainText = "text/plain; charset=utf-8";
-// How long a connection may sit idle between requests, and how long a request may take to
-// arrive: a browser posts one line per game, so neither needs to be long.
+// How long a connection may wait before its request begins, and how long a request may take to
+// arrive: a browser sends its request at once, so neither needs to be long.
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kReadSeconds = 5;
 constexpr time_t kWriteSeconds = 5;
@@ -99,10 +99,10 @@ void Reply(httplib::Response& res, const Answer& a) {
 }
 
 // A refusal before the body was read: the connection is closed after it, so the body that may
-// follow is never read.
+// follow is never read. (The answer says "Connection: close" as every answer does, one request
+// per connection.)
 void RefuseUnread(httplib::Response& res, const Answer& a) {
   Reply(res, a);
-  res.set_header("Connection", "close");
   BoundedHttpServer::CloseAfterAnswer();
 }
 
