@@ -330,13 +330,29 @@ def main():
     answer, _ = raw_exchange(server.port, (base_head + "Transfer-Encoding: chunked\r\n\r\n"
                                            ).encode(), 0)
     check(answer.startswith(b"HTTP/1.1 411"), "no length: " + repr(answer[:60]))
+    # Lengths that could be read two ways, and bodies sent where no body is taken: refused
+    # before any body is read.
+    line = line_of(11, "H11").encode()
+    for name, head, status in (
+            ("two lengths", base_head + "Content-Length: %d\r\nContent-Length: 5\r\n\r\n" %
+             len(line), b"411"),
+            ("a length and chunks", base_head + "Content-Length: %d\r\n"
+             "Transfer-Encoding: chunked\r\n\r\n" % len(line), b"411"),
+            ("a length that is no number", base_head + "Content-Length: 0x40\r\n\r\n", b"411"),
+            ("a post elsewhere", "POST /other HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000"
+             "\r\n\r\n", b"404"),
+            ("a put", "PUT /results HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n",
+             b"405")):
+        answer, _ = raw_exchange(server.port, head.encode(), 1_000_000)
+        check(answer.startswith(b"HTTP/1.1 " + status), "%s: %r" % (name, answer[:60]))
     answer, _ = raw_exchange(server.port, b"GET /" + b"a" * 50_000_000, 0)
     growth = server.memory_kb("VmHWM") - memory_before
     check(growth < 20_000, "a 50 MB request line: the server grew by %d kB" % growth)
     check(re.search(r'"-" "-" 0 - in=\d+ out=0 failure="closed unanswered', server.text()),
           "the closed request line is not in the log")
     print("hostile posts refused: 403 wrong and no key, 413 for 100 MB (the server grew by "
-          "%d kB), 411, 415, 400 for malformed lines" % growth)
+          "%d kB), 411 for no, two or mixed lengths, 415, 400 for malformed lines, bodies "
+          "elsewhere unread" % growth)
 
     # Subjects that would name files elsewhere name files of the folder.
     for n, (name, subject, file_name) in enumerate((("../x", "../x", ".._x.tr5"),
