@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """temiros-server on loopback under load and attack, bounded in count and time.
 
-    load_and_attack.py TEMIROS_SERVER
+    load_and_attack.py TEMIROS_SERVER TEMIROS_RESULTS
 
 Every phase checks the results folder afterwards: each game's line stored exactly once, every
 file made of whole lines, nothing written outside the folder.
   0. no start with the results folder in the web folder, or on a port in use.
-  1. 500 subjects post at once; then every post again (a browser that got no answer).
+  1. 500 subjects post at once; then every post again (a browser that got no answer); the
+     folder is read by temiros-results as a station's.
   2. kill -9 of the server in the middle of 500 posts, a restart, and every post sent again.
   3. two servers on one folder, every game posted to both at once.
   4. hostile posts: wrong and missing keys, a 100 MB body, no length, malformed lines, subjects
@@ -234,7 +235,12 @@ def main():
     again = post_all_at_once(server.port, games, 0)
     check(all(a[0] == 200 for a in again.values()), "posts sent again were not all answered 200")
     check_stored(results, expected_files(games), "sent again")
-    print("500 subjects at once: every line stored once; sent again: 200, no second line")
+    read = subprocess.run([sys.argv[2], "--check", results], capture_output=True, text=True,
+                          timeout=60)
+    check(read.returncode == 0 and read.stdout.count("0 left out") == SUBJECTS,
+          "temiros-results does not read the server's folder:\n" + read.stdout + read.stderr)
+    print("500 subjects at once: every line stored once, read by temiros-results; sent again: "
+          "200, no second line")
 
     # 2. kill -9 in the middle of the load.
     second = range(GAMES, 2 * GAMES)
