@@ -49,6 +49,7 @@ std::string LogLine(const LoggedRequest& r) {
   line += r.fileName.empty() ? std::string("-") : Quoted(r.fileName);
   line += " in=" + std::to_string(r.bytesIn) + " out=" + std::to_string(r.bytesOut);
   if (!r.failure.empty()) line += " failure=" + Quoted(r.failure);
+  if (!r.gameEvents.empty()) line += " events=" + Quoted(r.gameEvents);
   line += '\n';
   return line;
 }

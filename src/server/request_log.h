@@ -19,6 +19,9 @@ struct LoggedRequest {
   size_t bytesIn = 0;
   size_t bytesOut = 0;
   std::string_view failure;  // why a line could not be stored, or ""
+  // What the web station's page noted during the game (hidden, full screen left, with their
+  // times), sent beside its line; kept here so the lab has it with the post.
+  std::string_view gameEvents;
 };
 
 // The line, with its line end. Texts from the request are quoted, their control characters,

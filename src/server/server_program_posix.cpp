@@ -42,6 +42,7 @@ constexpr time_t kWriteSeconds = 5;
 struct RequestNotes {
   std::string fileName;
   std::string failure;
+  std::string gameEvents;
   size_t bytesIn = 0;
 };
 thread_local RequestNotes notes;
@@ -260,6 +261,7 @@ int RunServer(const std::vector<std::string>& args) {
   server.Post("/results", [&](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& read) {
     const ResultPost post = PostOf(req, o.addressHeader);
+    notes.gameEvents = req.get_header_value("X-Game-Events");
     const Answer checked = intake.CheckHeaders(post, RateLimit::Clock::now());
     if (checked.status != 0) return RefuseUnread(res, checked);
     std::string body;
@@ -320,6 +322,7 @@ int RunServer(const std::vector<std::string>& args) {
     r.fileName = notes.fileName;
     r.failure = notes.failure;
     r.bytesIn = notes.bytesIn;
+    r.gameEvents = notes.gameEvents;
     r.bytesOut = res.body.size();
     WriteToStderr(LogLine(r));
     notes = {};

@@ -23,6 +23,11 @@ TEST(RequestLogTest, OneLinePerRequestWithItsFields) {
   EXPECT_EQ(LogLine(r),
             "2026-12-25T09:30:05.007Z \"192.0.2.7\" \"POST\" \"/results\" 201 \"S07.tr5\" in=76 "
             "out=7\n");
+  r.gameEvents = "hidden@61.5 shown@64.0 fullscreen-left@70.2";
+  EXPECT_EQ(LogLine(r),
+            "2026-12-25T09:30:05.007Z \"192.0.2.7\" \"POST\" \"/results\" 201 \"S07.tr5\" in=76 "
+            "out=7 events=\"hidden@61.5 shown@64.0 fullscreen-left@70.2\"\n");
+  r.gameEvents = "";
   r.fileName = "";
   r.status = 500;
   r.failure = "results file: Too many levels of symbolic links";

@@ -84,9 +84,10 @@ class Server:
         return self.process.wait(timeout=30)
 
 
-def post(port, body, game_id, key=KEY, content_type="text/plain; charset=utf-8", timeout=60):
+def post(port, body, game_id, key=KEY, content_type="text/plain; charset=utf-8", timeout=60,
+         extra=None):
     """Posts a line; the status and the answer's text, or (None, error) without an answer."""
-    headers = {"Content-Type": content_type, "Idempotency-Key": game_id}
+    headers = {"Content-Type": content_type, "Idempotency-Key": game_id, **(extra or {})}
     if key is not None:
         headers["X-Study-Key"] = key
     try:
@@ -381,6 +382,12 @@ def main():
         status, _ = get(server.port, path)
         check(status in (400, 404), "GET %s answered %d" % (path, status))
     check(get(server.port, "/health")[0] == 200, "/health did not answer 200")
+    # What the page noted during the game is kept in the post's log line, quoted.
+    events = 'hidden@61.5 shown@64.0 "x"\\'
+    status, _ = post(server.port, line_of(0, "E1"), "events", extra={"X-Game-Events": events})
+    check(status == 201, "a post with the page's notes: %s" % status)
+    check('"E1.tr5" in=%d out=7 events="hidden@61.5 shown@64.0 \\x22x\\x22\\x5c"' %
+          len(line_of(0, "E1")) in server.text(), "the page's notes are not in the log")
     status, body = get(server.port, "/?key=" + KEY)
     check(status == 200 and b"study" in body, "the study link did not give the page")
     print("subjects ../x and CON stored in the folder as a station names them; a symbolic link "
