@@ -144,12 +144,14 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
   ConnectionStream stream(sock, Milliseconds(read_timeout_sec_, read_timeout_usec_),
                           Milliseconds(write_timeout_sec_, write_timeout_usec_));
   bool ok = true;
-  for (size_t count = keep_alive_max_count_; count > 0 && svr_sock_ != INVALID_SOCKET; --count) {
-    // Between requests: wait for the next one, a little at a time, so that a stop of the
-    // server ends an idle connection at once.
+  for (size_t count = keep_alive_max_count_; count > 0; --count) {
+    // A connection taken is answered, even when the server stops before its turn comes; the
+    // requests after the first are waited for only while the server runs, a little at a time,
+    // so that a stop ends an idle connection at once.
+    const bool first = count == keep_alive_max_count_;
     const auto idleSince = std::chrono::steady_clock::now();
     bool next = stream.HasBuffered();
-    while (!next && svr_sock_ != INVALID_SOCKET &&
+    while (!next && (first || svr_sock_ != INVALID_SOCKET) &&
            std::chrono::steady_clock::now() - idleSince <
                std::chrono::seconds(keep_alive_timeout_sec_)) {
       next = WaitFor(sock, POLLIN, kIdleLookMs);

@@ -13,7 +13,9 @@ file made of whole lines, nothing written outside the folder.
   4. hostile posts: wrong and missing keys, a 100 MB body, no length, malformed lines, subjects
      "../x" and "CON", a symbolic link under a subject's name, too many posts from one address,
      paths out of the web folder; the study key never in the log.
-  5. SIGTERM while a post is half sent: it is answered and stored, then the server ends.
+  5. SIGTERM while a post is half sent: it is answered and stored, then the server ends; and
+     SIGTERM in the middle of 500 posts: what was answered 201 is stored, the rest once when
+     sent again.
 """
 import http.client
 import os
@@ -417,6 +419,37 @@ def main():
     check(stored_lines(results).get("T1.tr5") == [line_of(0, "T1")], "the line taken before "
           "SIGTERM is not stored")
     print("SIGTERM during a post: answered 201, stored, then the server ended with status 0")
+
+    # SIGTERM in the middle of a load: every connection the server took is answered and its
+    # line stored; the rest are refused at the door, and stored when sent again.
+    server = Server(program, web, results, "--posts-per-minute", "100000")
+    fourth = range(3 * GAMES, 4 * GAMES)
+    answers = {}
+    loader = threading.Thread(target=lambda: answers.update(post_all_at_once(server.port, fourth, 0)))
+    before = total_lines(results)
+    loader.start()
+    while total_lines(results) < before + 25:
+        check(time.monotonic() < DEADLINE, "the load never began")
+        time.sleep(0.001)
+    server.process.send_signal(signal.SIGTERM)
+    check(server.process.wait(timeout=60) == 0, "the server did not end in order on SIGTERM")
+    loader.join()
+    answered = [g for g in fourth if answers[g][0] == 201]
+    check(all(answers[g][0] in (201, None) for g in fourth), "answers other than 201 or none "
+          "during the stop: %s" % sorted(set(str(answers[g][0]) for g in fourth)))
+    every = [l for ls in stored_lines(results).values() for l in ls]
+    for g in answered:
+        check(every.count(line_of(g)) == 1, "a 201-answered line is missing after SIGTERM")
+    check(len(every) == len(set(every)), "a line was stored twice around SIGTERM")
+    server = Server(program, web, results, "--posts-per-minute", "100000")
+    resent = post_all_at_once(server.port, fourth, 0)
+    check(all(resent[g][0] == 200 for g in answered), "a game answered 201 before SIGTERM was "
+          "not known after it")
+    check(all(resent[g][0] in (200, 201) for g in fourth), "a post sent again was refused")
+    check(server.kill(signal.SIGTERM) == 0, "the server did not end in order on SIGTERM")
+    print("SIGTERM during 500 posts: %d taken, answered 201 and stored, %d refused at the "
+          "door; status 0; all once after sending again" % (len(answered),
+                                                              GAMES - len(answered)))
 
     log = server.text()
     check(KEY not in log and KEY not in limited.text(), "the study key is in the log")
