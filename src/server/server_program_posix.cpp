@@ -291,7 +291,7 @@ int RunServer(const std::vector<std::string>& args) {
       res.set_content("not found\n", kPlainText);
       return;
     }
-    // Looked at again on every visit: a study's page may change between its sessions.
+    // Looked at again on every visit: a study's page may change while the study runs.
     res.set_header("Cache-Control", "no-cache");
     res.set_content(std::move(file.body), file.contentType);
   });
