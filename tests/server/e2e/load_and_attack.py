@@ -420,6 +420,12 @@ def main():
           "SIGTERM is not stored")
     print("SIGTERM during a post: answered 201, stored, then the server ended with status 0")
 
+    log = server.text()
+    check(KEY not in log and KEY not in limited.text(), "the study key is in the log")
+    check(re.search(r'"POST" "/results" 201 "L\d{3}\.tr5" in=\d+ out=\d+', log),
+          "no log line of a stored post")
+    print("the log names address, status, file and bytes; the study key is never in it")
+
     # SIGTERM in the middle of a load: every connection the server took is answered and its
     # line stored; the rest are refused at the door, and stored when sent again.
     server = Server(program, web, results, "--posts-per-minute", "100000")
@@ -447,15 +453,11 @@ def main():
           "not known after it")
     check(all(resent[g][0] in (200, 201) for g in fourth), "a post sent again was refused")
     check(server.kill(signal.SIGTERM) == 0, "the server did not end in order on SIGTERM")
+    check(KEY not in server.text(), "the study key is in the log")
     print("SIGTERM during 500 posts: %d taken, answered 201 and stored, %d refused at the "
           "door; status 0; all once after sending again" % (len(answered),
                                                               GAMES - len(answered)))
 
-    log = server.text()
-    check(KEY not in log and KEY not in limited.text(), "the study key is in the log")
-    check(re.search(r'"POST" "/results" 201 "L\d{3}\.tr5" in=\d+ out=\d+', log),
-          "no log line of a stored post")
-    print("the log names address, status, file and bytes; the study key is never in it")
     shutil.rmtree(top)
 
 
