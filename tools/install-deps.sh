@@ -11,6 +11,9 @@ packages+=(libcpp-httplib-dev wrk chromium chromium-driver python3-selenium)
 # The Windows build: the MinGW-w64 cross compiler, the source-package tools that unpack SDL2 and
 # zlib for it, Wine to run its tests, zip for the station's archive.
 packages+=(g++-mingw-w64-x86-64-posix dpkg-dev wine64 xauth zip)
+# The web station: Debian's Emscripten (with the JavaScript parser it needs) and node to build and
+# run it; Chromium, its WebDriver and Python's selenium to test the page.
+packages+=(emscripten node-acorn nodejs chromium chromium-driver python3-selenium)
 # The benchmark's private sound server.
 packages+=(pulseaudio)
 
