@@ -86,7 +86,11 @@ def main():
     stored = 0
     for n, (name, script, clients) in enumerate(rows):
         args = (str(n), KEY) if "post" in script else ()
-        r = wrk(port, script, clients, a.seconds, *args)
+        try:
+            r = wrk(port, script, clients, a.seconds, *args)
+        except (subprocess.CalledProcessError, SystemExit):
+            server.kill()
+            raise
         if "post" in script:
             stored += int(r["created"])
         print("%-18s %8d %10.0f %10.2f %10.2f %8d" % (
@@ -106,9 +110,9 @@ def main():
     under_way = sum(clients for _, script, clients in rows if "post" in script)
     print("lines in the folder: %d, all different; posts answered 201: %d, and at most %d "
           "under way when a row ended" % (lines, stored, under_way))
+    shutil.rmtree(top)
     if distinct != lines or not stored <= lines <= stored + under_way:
         sys.exit("bench: the folder does not hold the lines answered 201, each once")
-    shutil.rmtree(top)
 
 
 if __name__ == "__main__":

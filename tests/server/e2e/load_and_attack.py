@@ -17,6 +17,7 @@ file made of whole lines, nothing written outside the folder.
      SIGTERM in the middle of 500 posts: what was answered 201 is stored, the rest once when
      sent again.
 """
+import atexit
 import http.client
 import os
 import re
@@ -53,6 +54,19 @@ def line_of(game, subject=None):
     return "0,%s_|_2->1;%3d+00;  10=   0+  0_|_1;16,%02d,010_\r\n" % (subject, drops, drops)
 
 
+STARTED = []  # every server started, ended when the script ends however it ends
+
+
+def end_servers():
+    for process in STARTED:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+atexit.register(end_servers)
+
+
 class Server:
     def __init__(self, program, web, results, *extra):
         self.log_path = tempfile.mktemp(prefix="server-log-", dir=os.path.dirname(results))
@@ -60,6 +74,7 @@ class Server:
         self.process = subprocess.Popen(
             [program, "--web", web, "--results", results, "--port", "0", "--key", KEY, *extra],
             stdout=subprocess.DEVNULL, stderr=self.log)
+        STARTED.append(self.process)
         self.port = None
         while self.port is None:
             check(time.monotonic() < DEADLINE, "the server did not start")
