@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: temiros [--window | --fullscreen] [--aspect]\n"
+    "usage: temiros [--window | --fullscreen] [--aspect] [--fonts DIR]\n"
     "       temiros --help | --version\n";
 
 constexpr const char* kHelp =
@@ -36,11 +36,19 @@ constexpr const char* kHelp =
     "  --fullscreen  the same on the whole display, centred on black\n"
     "  --aspect      in the window, stretch the screen to 4:3 as a monitor of the time\n"
     "                showed it; the text rows may then differ in height by one pixel\n"
+    "  --fonts DIR   read the window's console fonts from DIR\n"
 #ifdef TEMIROS_HAVE_TERMINAL
-    "The window draws its text with the console fonts of Debian's console-data package.\n";
+    "The window draws its text with the console fonts of Debian's console-data package\n"
+    "(default8x16.psf.gz, cp866-8x16.psf.gz), looked for in the program's share/temiros/fonts,\n"
+    "then /usr/share/consolefonts, /usr/lib/kbd/consolefonts, /usr/share/kbd/consolefonts.\n";
 #else
     "The window draws its text with the console fonts that lie beside the program.\n";
 #endif
+
+constexpr const char* kVersionNotice =
+    "Copyright (c) 2026 the TEMiROS5 developers.\n"
+    "MIT licence: free to use, copy, change and share, with no warranty; the whole text is in\n"
+    "the LICENSE file that comes with the program.\n";
 
 struct Options {
   bool help = false;
@@ -48,6 +56,7 @@ struct Options {
   bool window = false;
   bool fullscreen = false;
   bool aspect = false;
+  const char* fonts = nullptr;  // the folder the window reads its fonts from; its own when null
 };
 
 // Returns false on an argument it does not know.
@@ -64,12 +73,20 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.fullscreen = true;
     } else if (std::strcmp(a, "--aspect") == 0) {
       options.aspect = true;
+    } else if (std::strcmp(a, "--fonts") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+      options.fonts = argv[++i];
     } else {
       return false;
     }
   }
-  // --help and --version stand alone.
-  return (!options.help && !options.version) || argc == 2;
+  // --help and --version stand alone; --fonts is for the window.
+  if ((options.help || options.version) && argc != 2) return false;
+#ifdef TEMIROS_HAVE_TERMINAL
+  if (options.fonts != nullptr && !options.window && !options.fullscreen && !options.aspect) {
+    return false;
+  }
+#endif
+  return true;
 }
 
 // The terminal unless a window is asked for; a build without the terminal machine (for Windows,
@@ -84,6 +101,7 @@ std::unique_ptr<temiros::Machine> OpenMachine(const Options& options) {
   temiros::WindowOptions window;
   window.fullscreen = options.fullscreen;
   window.aspect = options.aspect;
+  if (options.fonts != nullptr) window.fontDirectories = {options.fonts};
   return std::make_unique<temiros::WindowMachine>(window);
 #else
   (void)options;
@@ -114,7 +132,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("temiros %s\n", TEMIROS_VERSION);
+    std::printf("temiros %s\n%s", TEMIROS_VERSION, kVersionNotice);
     return 0;
   }
 

@@ -1,6 +1,7 @@
 #include "platform/window/screen_font.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/code_page.h"
@@ -31,8 +32,16 @@ void CheckSize(const PsfFont& font, const char* name) {
   }
 }
 
-PsfFont LoadFont(const std::string& directory, const char* file) {
-  const std::string path = directory + "/" + file;
+PsfFont LoadFont(const std::vector<std::string>& directories, const char* file) {
+  const std::string path = FindFontFile(directories, file);
+  if (path.empty()) {
+    std::string looked;
+    for (const std::string& d : directories) looked += (looked.empty() ? "" : ", ") + d;
+    if (looked.empty()) looked = "no folder";
+    throw std::runtime_error(std::string("the console font ") + file +
+                             " was not found; looked in " + looked + " (" + MissingFontAdvice() +
+                             ")");
+  }
   try {
     return ParsePsf(ReadGzipFile(path));
   } catch (const std::runtime_error& e) {
@@ -43,6 +52,24 @@ PsfFont LoadFont(const std::string& directory, const char* file) {
 }
 
 }  // namespace
+
+std::string FindFontFile(const std::vector<std::string>& directories, const std::string& file) {
+  std::vector<std::string> names = {file};
+  const std::string psf = ".psf.gz";
+  if (file.size() > psf.size() && file.ends_with(psf)) {
+    names.push_back(file.substr(0, file.size() - psf.size()) + ".psfu.gz");
+  }
+  for (const std::string& d : directories) {
+    for (const std::string& name : names) {
+      const std::string path = d + "/" + name;
+      // The path is UTF-8, which Windows' narrow paths are not.
+      const std::filesystem::path native(std::u8string(path.begin(), path.end()));
+      std::error_code error;
+      if (std::filesystem::is_regular_file(native, error)) return path;
+    }
+  }
+  return {};
+}
 
 ScreenFont BuildScreenFont(const PsfFont& codePage437, const PsfFont& cyrillic) {
   CheckSize(codePage437, "code page 437");
@@ -64,9 +91,9 @@ ScreenFont BuildScreenFont(const PsfFont& codePage437, const PsfFont& cyrillic) 
   return screen;
 }
 
-ScreenFont LoadScreenFont(const std::string& directory) {
-  const PsfFont codePage437 = LoadFont(directory, kCodePage437FontFile);
-  const PsfFont cyrillic = LoadFont(directory, kCyrillicFontFile);
+ScreenFont LoadScreenFont(const std::vector<std::string>& directories) {
+  const PsfFont codePage437 = LoadFont(directories, kCodePage437FontFile);
+  const PsfFont cyrillic = LoadFont(directories, kCyrillicFontFile);
   return BuildScreenFont(codePage437, cyrillic);
 }
 

@@ -1,7 +1,8 @@
 // What the window machine does differently on each system: where it finds the console fonts,
 // how it opens them, and the stop from outside that SDL's events do not bring.
 //
-// On a POSIX system the fonts are those console-data installs, and the hang-up of the terminal
+// On a POSIX system the fonts are looked for in the program's own data folder, then where the
+// usual distributions keep their console fonts; the hang-up of the terminal
 // the program was started from (SIGHUP) is a stop from outside. On Windows the fonts lie beside
 // the program, and the end of the user's session (logging off, shutting down) is one: the
 // program holds the session's end up until it has ended in order, its line saved, and then
@@ -12,11 +13,12 @@
 #include <zlib.h>
 
 #include <string>
+#include <vector>
 
 namespace temiros {
 
-// The folder the console fonts are read from.
-std::string ConsoleFontDirectory();
+// The folders the console fonts are looked for in, first to last.
+std::vector<std::string> ConsoleFontDirectories();
 
 // What to do when a console font cannot be read there.
 std::string MissingFontAdvice();
