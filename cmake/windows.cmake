@@ -23,7 +23,8 @@ endforeach()
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(WINE64_PROGRAM wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
   if(WINE64_PROGRAM)
-    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
-                                      "WINEDLLOVERRIDES=mscoree,mshtml=" ${WINE64_PROGRAM})
+    # A program Wine fails to start under load is tried once more (tests/windows/wine_run.sh).
+    set(CMAKE_CROSSCOMPILING_EMULATOR bash ${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh
+                                      ${CMAKE_BINARY_DIR}/wine-prefix ${WINE64_PROGRAM})
   endif()
 endif()

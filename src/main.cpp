@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "frame/program.h"
 #include "game.h"
@@ -59,8 +60,8 @@ struct Options {
   const char* fonts = nullptr;  // the folder the window reads its fonts from; its own when null
 };
 
-// Returns false on an argument it does not know.
-bool ParseOptions(int argc, char** argv, Options& options) {
+// Returns what is wrong with the arguments, or nothing.
+std::string ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0) {
@@ -73,20 +74,21 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.fullscreen = true;
     } else if (std::strcmp(a, "--aspect") == 0) {
       options.aspect = true;
-    } else if (std::strcmp(a, "--fonts") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+    } else if (std::strcmp(a, "--fonts") == 0) {
+      if (i + 1 == argc || argv[i + 1][0] == '\0') return "--fonts needs the folder of the fonts";
       options.fonts = argv[++i];
     } else {
-      return false;
+      return std::string("unknown option '") + a + "'";
     }
   }
-  // --help and --version stand alone; --fonts is for the window.
-  if ((options.help || options.version) && argc != 2) return false;
+  if ((options.help || options.version) && argc != 2) return "--help and --version stand alone";
+  if (options.window && options.fullscreen) return "--window and --fullscreen exclude each other";
 #ifdef TEMIROS_HAVE_TERMINAL
   if (options.fonts != nullptr && !options.window && !options.fullscreen && !options.aspect) {
-    return false;
+    return "--fonts is for the window: give --window or --fullscreen too";
   }
 #endif
-  return true;
+  return {};
 }
 
 // The terminal unless a window is asked for; a build without the terminal machine (for Windows,
@@ -119,14 +121,14 @@ void ReportUnsavedLine(temiros::Game& g) {
 
 int main(int argc, char** argv) {
   Options options;
-  const bool known = ParseOptions(argc, argv, options);
-  // A run that only answers takes the console it was started from; a game holds none, so that
-  // nothing done to a console can end it unsaved.
-  if (!known || options.help || options.version) temiros::UseStartingConsole();
-  if (!known) {
-    std::fprintf(stderr, "%s", kUsage);
+  const std::string wrong = ParseOptions(argc, argv, options);
+  if (!wrong.empty()) {
+    temiros::ShowUsageError(wrong, kUsage);
     return 2;
   }
+  // A run that only answers takes the console it was started from; a game holds none, so that
+  // nothing done to a console can end it unsaved.
+  if (options.help || options.version) temiros::UseStartingConsole();
   if (options.help) {
     std::printf("%s%s", kUsage, kHelp);
     return 0;

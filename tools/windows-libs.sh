@@ -104,6 +104,10 @@ ensure() {
   touch "${stamp}"
 }
 
+# Two builds at once (a second checkout, a benchmark beside the tests) take turns, so neither
+# finds the other's half-built libraries.
+exec 9> "${prefix}/.lock"
+flock 9
 ensure sdl2 libsdl2 libsdl2-dev
 ensure zlib zlib zlib1g-dev
 echo "${prefix}"

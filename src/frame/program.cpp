@@ -18,19 +18,17 @@ namespace {
 // Num Lock on; Caps Lock, Scroll Lock and Insert off while the program runs.
 constexpr uint8_t kForcedToggles = kNumLock;
 
-// A stop from outside answers every key with Esc, so it ends the game as a confirmed Esc does.
-// It may come in the middle of an animation or while the Esc box is up, when the clock was last
-// read some time ago: the clock is read once more, so that neither a whole minute nor the end of
-// the time of game that has already passed is lost, and a minute not yet logged gets its record
-// as the next turn would have written it. Returns true when the time of game is over.
+// A stop from outside answers every key with Esc, so it ends the game as a confirmed Esc does,
+// and writes the line such an Esc would write at that moment. It may come in the middle of an
+// animation or while the Esc box is up, when the clock was last read some time ago: the clock is
+// read once more, so that neither a whole minute nor the end of the time of game that has
+// already passed is lost. A minute not yet logged gets no record, as for an Esc: a game left
+// early has no closing record. Returns true when the time of game is over.
 bool CatchUpStoppedGame(Game& g) {
   TickClock(g);
-  if (g.flow.gameState == GameState::kTimeOver) {
-    g.flow.gameState = GameState::kNoPlay;
-    return true;
-  }
-  if (g.pacing.minutesElapsed > g.results.lastLoggedMinute) AppendMinuteRecord(g);
-  return false;
+  if (g.flow.gameState != GameState::kTimeOver) return false;
+  g.flow.gameState = GameState::kNoPlay;
+  return true;
 }
 
 // The fixed sequence of screens and the one timed game of a run.

@@ -25,7 +25,6 @@ constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 // Non-blocking, so that a FIFO of that name cannot hang the program: opening one without a
 // reader fails at once.
-constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 constexpr mode_t kNewFileMode = 0666;  // less the umask
 
@@ -121,10 +120,11 @@ ResultsStore::~ResultsStore() {
 
 bool ResultsStore::Exists(const std::string& name) const {
   if (directory_ == kNone) return false;
-  const int fd = openat(Fd(directory_), name.c_str(), kReadFlags);
-  if (fd < 0) return false;
-  close(fd);
-  return true;
+  // Looked at, not opened: a file that is there but cannot be opened still exists (and is then
+  // refused when it is opened), and a FIFO of that name is never opened. A link does not count.
+  struct stat st {};
+  if (fstatat(Fd(directory_), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  return !S_ISLNK(st.st_mode);
 }
 
 std::error_code ResultsStore::Open(const std::string& name) {

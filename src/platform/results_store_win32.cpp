@@ -75,9 +75,16 @@ bool IsDeviceName(std::string_view stem) {
   if (std::find(kDeviceNames.begin(), kDeviceNames.end(), upper) != kDeviceNames.end()) {
     return true;
   }
-  return upper.size() == 4 && upper[3] >= '0' && upper[3] <= '9' &&
-         std::find(kNumberedDeviceNames.begin(), kNumberedDeviceNames.end(),
-                   std::string_view(upper).substr(0, 3)) != kNumberedDeviceNames.end();
+  if (std::find(kNumberedDeviceNames.begin(), kNumberedDeviceNames.end(),
+                std::string_view(upper).substr(0, 3)) == kNumberedDeviceNames.end()) {
+    return false;
+  }
+  // Their numbers: a digit, or the superscript one, two or three (UTF-8), which Windows takes
+  // for the same ports.
+  const std::string_view number = std::string_view(upper).substr(3);
+  constexpr std::array<std::string_view, 3> kSuperscripts = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
+         std::find(kSuperscripts.begin(), kSuperscripts.end(), number) != kSuperscripts.end();
 }
 
 }  // namespace
@@ -149,14 +156,12 @@ ResultsStore::~ResultsStore() {
 // the open for appending then refuses it.
 bool ResultsStore::Exists(const std::string& name) const {
   if (directory_ == kNone) return false;
-  const HANDLE file =
-      CreateFileW(PathIn(directory_, name).c_str(), GENERIC_READ,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const bool link = IsLink(file);
-  CloseHandle(file);
-  return !link;
+  // Looked at, not opened: a file another program holds open without sharing still exists (and
+  // is then refused when it is opened). A link (a reparse point) does not count.
+  const std::wstring path = PathIn(directory_, name);
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
 std::error_code ResultsStore::Open(const std::string& name) {

@@ -23,6 +23,11 @@ void UseStartingConsole();
 // A failure that ends the program ("temiros: " and the text on standard error).
 void ShowFailure(const std::string& text);
 
+// Arguments the program does not take: "temiros: " and the text, then the usage, on standard
+// error; shown in a message box too where the program has no console to show them in (a Windows
+// program started with a double click).
+void ShowUsageError(const std::string& text, const std::string& usage);
+
 // A result line, ended in CR LF, that could not be saved for the reason given: shown whole, to be
 // copied into the results file by hand. Where there may be no console to show it (Windows), it
 // is also appended to kUnsavedLinesFile in the store's directory, and the message box says

@@ -10,6 +10,10 @@ void UseStartingConsole() {}
 
 void ShowFailure(const std::string& text) { std::fprintf(stderr, "temiros: %s\n", text.c_str()); }
 
+void ShowUsageError(const std::string& text, const std::string& usage) {
+  std::fprintf(stderr, "temiros: %s\n%s", text.c_str(), usage.c_str());
+}
+
 void ReportUnsavedLine(ResultsStore&, const std::string& line, const std::string& reason) {
   std::fprintf(stderr, "temiros: the result line could not be saved: %s\n", reason.c_str());
   // The line ends in its own CR LF.

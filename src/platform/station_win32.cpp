@@ -51,6 +51,15 @@ void ShowFailure(const std::string& text) {
   ShowMessageBox("TEMiROS5 has stopped: " + text);
 }
 
+void ShowUsageError(const std::string& text, const std::string& usage) {
+  UseStartingConsole();
+  if (HasHandle(STD_ERROR_HANDLE)) {
+    std::fprintf(stderr, "temiros: %s\n%s", text.c_str(), usage.c_str());
+  } else {
+    ShowMessageBox("TEMiROS5 cannot start: " + text + ".\n\n" + usage);
+  }
+}
+
 void ReportUnsavedLine(ResultsStore& store, const std::string& line, const std::string& reason) {
   // The file first: nothing that follows can lose the line then.
   std::error_code kept = store.Open(kUnsavedLinesFile);

@@ -42,6 +42,22 @@ if [[ -n "${TEMIROS:-}" ]]; then
   "${TEMIROS}" --colour > "${E2E_DIR}/out" 2> "${E2E_DIR}/err" || status=$?
   e2e_check "another argument exits 2" test "${status}" = 2
   e2e_check "with the usage on stderr" grep -q "usage: temiros" "${E2E_DIR}/err"
+  e2e_check "the unknown option named first" \
+    test "$(head -n 1 "${E2E_DIR}/err")" = "temiros: unknown option '--colour'"
+  # Options that cannot go together, each a usage error with its reason, before any terminal or
+  # window is touched.
+  while IFS='|' read -r arguments reason; do
+    status=0
+    # shellcheck disable=SC2086 # the arguments are words
+    "${TEMIROS}" ${arguments} > "${E2E_DIR}/out" 2> "${E2E_DIR}/err" || status=$?
+    e2e_check "${arguments}: exits 2" test "${status}" = 2
+    e2e_check "${arguments}: says why" test "$(head -n 1 "${E2E_DIR}/err")" = "temiros: ${reason}"
+    e2e_check "${arguments}: nothing on stdout" test ! -s "${E2E_DIR}/out"
+  done << 'EOF2'
+--window --fullscreen|--window and --fullscreen exclude each other
+--help --window|--help and --version stand alone
+--version --version|--help and --version stand alone
+EOF2
 fi
 
 # A terminal ncurses has no description for.

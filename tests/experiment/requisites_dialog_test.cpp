@@ -1,6 +1,7 @@
 #include "experiment/requisites_dialog.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "experiment/results_file.h"
@@ -254,6 +255,26 @@ TEST_F(RequisitesDialogTest, AFileThatCannotBeOpenedIsShownAndTheSubjectAskedAga
   ExpectErrorTones(1);
   EXPECT_EQ(g.results.subjectName, "new");
   EXPECT_EQ(Names(), (std::vector<std::string>{"dir.tr5", "new.tr5"}));
+}
+
+// A file that is there but cannot be written (no permissions; read-only on Windows) is an
+// existing file: "OK", and at once refused, never taken for a new one first.
+TEST_F(RequisitesDialogTest, AnExistingFileThatCannotBeOpenedIsShownAsExistingAndRefused) {
+  WriteBytes("S07.tr5", "earlier\r\n");
+  std::filesystem::permissions("S07.tr5", std::filesystem::perms::none);
+  if (std::ofstream("S07.tr5", std::ios::app)) {
+    std::filesystem::permissions("S07.tr5", std::filesystem::perms::owner_all);
+    GTEST_SKIP() << "this user writes to any file (the system's administrator)";
+  }
+  const auto screens = Run({"S07\r", "k", "new\r", "y", "4\r", "y"});
+  std::filesystem::permissions("S07.tr5", std::filesystem::perms::owner_all);
+  ASSERT_EQ(screens.size(), 7u);
+  ExpectRows(screens[1],
+             {kEmpty, Row({{3, "Subject"}, {12, "S07"}, {22, "<== Can't open"}}), kEmpty});
+  ExpectRows(screens[2], {kEmpty, kSubjectOnly, kEmpty});
+  ExpectErrorTones(1);
+  EXPECT_EQ(g.results.subjectName, "new");
+  EXPECT_EQ(Contents("S07.tr5"), "earlier\r\n");
 }
 
 TEST_F(RequisitesDialogTest, ASymbolicLinkIsRefusedLikeAFileThatCannotBeOpened) {

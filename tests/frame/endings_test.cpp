@@ -1,11 +1,14 @@
 // How a run ends: a confirmed Esc in the first minute or later, the end of time with its last
-// blow, Esc during the last blow; and a stop asked for from outside (SIGTERM, SIGHUP) at each
-// stage, which ends the run as a confirmed Esc would at that moment.
+// blow, Esc during the last blow; and a stop asked for from outside (SIGTERM, SIGHUP, SIGQUIT, a
+// lost display) at each stage, which ends the run as a confirmed Esc would at that moment.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "frame/program_run.h"
 
@@ -117,7 +120,7 @@ const Ending kEndings[] = {
      },
      File::kLine, 1, false, true},
     // The Esc box is up across the minute: the clock is not followed meanwhile, yet the minute
-    // that has passed is not lost.
+    // that has passed is not lost (it is counted in the line, without a record of its own).
     {"StopInTheEscBoxAcrossTheMinute",
      [](ProgramRun& t) {
        t.CueGameMs(2000, '0');
@@ -183,9 +186,8 @@ TEST_P(Endings, EndTheRunAsTheyShould) {
             << line;
         EXPECT_EQ(g.points.score, g.points.scoreAtTimeOver + g.points.lastBlowPoints);
       } else {
-        // Left before the end: nothing of an end of time in the line, and the minute that
-        // passed has its record.
-        EXPECT_NE(line.find("=   0+  0_|_1;"), std::string::npos) << line;
+        // Left before the end: nothing of an end of time in the line.
+        EXPECT_NE(line.find("=   0+  0_|"), std::string::npos) << line;
       }
       break;
     }
@@ -194,6 +196,65 @@ TEST_P(Endings, EndTheRunAsTheyShould) {
 
 INSTANTIATE_TEST_SUITE_P(Program, Endings, ::testing::ValuesIn(kEndings),
                          [](const ::testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A stop writes exactly the line a confirmed Esc at the same moment writes: the same scripted
+// game, once left with Esc and its confirmation, once stopped from outside, gives the same bytes
+// (among them, a minute passed while the piece hovered gets no record either way).
+struct EscTwin {
+  const char* name;
+  std::vector<int64_t> dropsMs;  // '0' at these times of the timed game
+  int64_t leaveMs;               // Esc, or the stop, at this time
+  const char* lineStart;         // how the line must begin; "" for an empty file
+};
+
+void PrintTo(const EscTwin& t, std::ostream* os) { *os << t.name; }
+
+const EscTwin kEscTwins[] = {
+    {"InTheFirstMinute", {2000}, 30000, ""},
+    {"HoveringPastTheMinute", {2000}, 80000, "0,S07_|_2->1;  0+00;"},
+    {"AfterTheMinutesRecord", {2000, 62000}, 90000, "0,S07_|_2->1;  2+00;"},
+    {"WithADropOfTheUnloggedMinute", {2000, 62000, 75000}, 100000, "0,S07_|_2->1;  2+00;"},
+};
+
+// One run of a twin: Esc Esc, or a stop, at leaveMs. Returns the results file's bytes.
+std::string LeaveTwin(const EscTwin& twin, bool stop) {
+  struct Twin : ProgramRun {
+    void TestBody() override {}
+  } run;
+  run.SetUp();
+  run.TypeRequisites("S07", 2);
+  run.CueStartKey();
+  for (int64_t ms : twin.dropsMs) run.CueGameMs(ms, '0');
+  if (stop) {
+    run.CueStop([&run, &twin] { return run.GameMs() >= twin.leaveMs; });
+  } else {
+    run.CueGameMs(twin.leaveMs, kEsc);
+    run.CueGameMs(twin.leaveMs, kEsc);
+  }
+  run.CueFinalScreen();
+  EXPECT_EQ(run.Run(), 0);
+  return std::filesystem::exists("S07.tr5") ? FileBytes("S07.tr5") : "(no file)";
+}
+
+class EscTwins : public ::testing::TestWithParam<EscTwin> {};
+
+TEST_P(EscTwins, AStopWritesWhatAConfirmedEscWrites) {
+  const EscTwin& twin = GetParam();
+  const std::string byEsc = LeaveTwin(twin, false);
+  const std::string byStop = LeaveTwin(twin, true);
+  EXPECT_EQ(byStop, byEsc);
+  if (std::string_view(twin.lineStart).empty()) {
+    EXPECT_EQ(byEsc, "");
+  } else {
+    EXPECT_EQ(byEsc.rfind(twin.lineStart, 0), 0u) << byEsc;
+    EXPECT_NE(byEsc.find("   0+  0_|"), std::string::npos) << byEsc;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, EscTwins, ::testing::ValuesIn(kEscTwins),
+                         [](const ::testing::TestParamInfo<EscTwin>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -41,6 +41,10 @@ constexpr NameCase kNames[] = {
     {"NUL .tr5", "NUL_ .tr5"},
     {"CONSOLE.tr5", "CONSOLE.tr5"},
     {"COM10.tr5", "COM10.tr5"},
+    {"COM\xC2\xB9.tr5", "COM\xC2\xB9_.tr5"},  // the superscript digits, as typed in code page 437
+    {"lpt\xC2\xB2.tr5", "lpt\xC2\xB2_.tr5"},
+    {"LPT\xC2\xB3", "LPT\xC2\xB3_"},
+    {"COM\xE2\x81\xB4.tr5", "COM\xE2\x81\xB4.tr5"},  // a superscript four names no port
     {"\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F.tr5", "\xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F.tr5"},
 };
 
@@ -127,6 +131,21 @@ TEST_F(ResultsStoreWin32Test, TheLineGoesToTheHeldFileInTheHeldFolder) {
   EXPECT_FALSE(store.Append(kLine));
   EXPECT_EQ(Contents((held / kName).string()), std::string("earlier\r\n") + kLine);
   EXPECT_FALSE(fs::exists(dir_ / "later" / kName));
+}
+
+// A file another program holds open without sharing is there all the same: it exists, and the
+// open that follows is refused, so the dialog says "OK" and then "<== Can't open".
+TEST_F(ResultsStoreWin32Test, AFileHeldWithoutSharingExistsAndCannotBeOpened) {
+  WriteBytes(kName, "earlier\r\n");
+  const HANDLE held = CreateFileW(Utf8Path(kName).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ResultsStore store;
+  EXPECT_TRUE(store.Exists(kName));
+  EXPECT_TRUE(store.Open(kName));
+  EXPECT_FALSE(store.IsOpen());
+  CloseHandle(held);
+  EXPECT_EQ(Contents(kName), "earlier\r\n");
 }
 
 // A folder where no file can be made: the open fails and says why, and nothing is made. Windows

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs a Windows test program under Wine, in the build's own Wine prefix:
+#   wine_run.sh WINEPREFIX WINE64 PROGRAM [ARGUMENTS...]
+# Under load, Wine now and then fails to start a program at all: it ends at once with a failure
+# and not a byte of output, before the program's main() ran. Such a start is tried once more,
+# saying so on standard error, so that a busy machine does not fail a test that never ran. A
+# program that started (anything on its output) and failed is never run again.
+set -uo pipefail
+export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine="$2"
+shift 2
+
+work="$(mktemp -d)"
+trap 'rm -rf "${work}"' EXIT
+
+# attempt N: runs the program once, its output passed through and kept in the work folder.
+# Sets STATUS, and STARTED=0 when it failed without any output.
+attempt() {
+  local out="${work}/out$1" err="${work}/err$1" out_fd err_fd out_pid err_pid
+  exec {out_fd}> >(tee "${out}")
+  out_pid=$!
+  exec {err_fd}> >(tee "${err}" >&2)
+  err_pid=$!
+  "${wine}" "${program[@]}" >&"${out_fd}" 2>&"${err_fd}"
+  STATUS=$?
+  exec {out_fd}>&- {err_fd}>&-
+  wait "${out_pid}" "${err_pid}"
+  STARTED=1
+  if ((STATUS != 0)) && [[ ! -s "${out}" && ! -s "${err}" ]]; then
+    STARTED=0
+  fi
+}
+
+program=("$@")
+attempt 1
+if ((STARTED == 0)); then
+  echo "wine_run: ${program[0]##*/} did not start (status ${STATUS}, no output): trying once more" >&2
+  attempt 2
+fi
+exit "${STATUS}"
