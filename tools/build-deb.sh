@@ -11,7 +11,7 @@ build="${root}/build-deb"
 jobs="$(($(nproc) < 8 ? $(nproc) : 8))"
 maintainer="${TEMIROS_MAINTAINER:-TEMiROS5 developers <temiros5@example.org>}"
 
-"${root}/tools/install-deps.sh"
+"${root}/tools/install-deps.sh" dpkg-dev
 # Built with the hardening Debian builds its own packages with.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${root}/build-windows"
 jobs="$(($(nproc) < 8 ? $(nproc) : 8))"
 
-"${root}/tools/install-deps.sh"
+"${root}/tools/install-test-deps.sh"
 prefix="$("${root}/tools/windows-libs.sh")"
 
 # The tests run under Wine as they are built; its prefix is made first, once, so that the

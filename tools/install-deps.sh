@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need, if any is missing.
+# Installs the Debian packages that building and running the program need, and those named as
+# arguments (tools/install-test-deps.sh names what the tests need besides), if any is missing.
 set -euo pipefail
 
-packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libsdl2-dev faketime tmux
-  pkg-config clang-format clang python3-pyte zlib1g-dev console-data xvfb xdotool x11-apps
-  python3)
-# The Windows build: the MinGW-w64 cross compiler, the source-package tools that unpack SDL2 and
-# zlib for it, Wine to run its tests, zip for the station's archive.
-packages+=(g++-mingw-w64-x86-64-posix dpkg-dev wine64 xauth zip)
+packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev zlib1g-dev console-data)
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

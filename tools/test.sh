@@ -4,15 +4,17 @@
 #   2. the sanitizer build (Debug, AddressSanitizer + UndefinedBehaviorSanitizer, into
 #      build-test/): every unit test and the end-to-end tests, which play the real binaries;
 #   3. a GCC Release build (build-release/) and a Clang build (build-clang/): the unit tests;
-#   4. the Windows build (build-windows/, cross-compiled with MinGW-w64): the unit tests under
+#   4. the Debian package (tools/build-deb.sh): lintian, then installed by apt into a clean
+#      Debian root made for the test, played there and removed (tests/package/);
+#   5. the Windows build (build-windows/, cross-compiled with MinGW-w64): the unit tests under
 #      Wine, the same whole games as the Linux build with the same result lines, and temiros.exe
 #      itself under Wine in a window on a private X server (tests/windows/).
-# Warnings are errors in all four. `tools/test.sh --quick` runs steps 1 and 2 only.
+# Warnings are errors in every build. `tools/test.sh --quick` runs steps 1 and 2 only.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 
-"${root}/tools/install-deps.sh"
+"${root}/tools/install-test-deps.sh"
 "${root}/tools/check-format.sh"
 "${root}/tools/check-layers.sh"
 
@@ -39,6 +41,13 @@ ctest --test-dir "${root}/build-release" --output-on-failure -j"${jobs}" -LE e2e
 echo "== Clang build: unit tests"
 build build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "${root}/build-clang" --output-on-failure -j"${jobs}" -LE e2e
+
+echo "== Debian package: lintian, installed into a clean Debian root"
+"${root}/tools/build-deb.sh"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "${root}/build-deb/CMakeCache.txt")"
+deb="${root}/dist/temiros_${version}_$(dpkg --print-architecture).deb"
+lintian --fail-on error,warning "${deb}"
+bash "${root}/tests/package/deb_in_clean_root.sh" "${deb}" "${version}"
 
 echo "== Windows build: unit tests under Wine, the same games as on Linux"
 "${root}/tools/build-windows.sh" \
