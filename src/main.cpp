@@ -9,6 +9,7 @@
 #include "frame/program.h"
 #include "game.h"
 #include "platform/station.h"
+#include "platform/utf8_paths.h"
 #ifdef TEMIROS_HAVE_TERMINAL
 #include "platform/terminal/terminal_machine.h"
 #endif
@@ -57,7 +58,7 @@ struct Options {
   bool window = false;
   bool fullscreen = false;
   bool aspect = false;
-  const char* fonts = nullptr;  // the folder the window reads its fonts from; its own when null
+  int fontsAt = 0;  // the argument naming the folder of the window's fonts; 0 for its own folders
 };
 
 // Returns what is wrong with the arguments, or nothing.
@@ -76,7 +77,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       options.aspect = true;
     } else if (std::strcmp(a, "--fonts") == 0) {
       if (i + 1 == argc || argv[i + 1][0] == '\0') return "--fonts needs the folder of the fonts";
-      options.fonts = argv[++i];
+      options.fontsAt = ++i;
     } else {
       return std::string("unknown option '") + a + "'";
     }
@@ -84,7 +85,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
   if ((options.help || options.version) && argc != 2) return "--help and --version stand alone";
   if (options.window && options.fullscreen) return "--window and --fullscreen exclude each other";
 #ifdef TEMIROS_HAVE_TERMINAL
-  if (options.fonts != nullptr && !options.window && !options.fullscreen && !options.aspect) {
+  if (options.fontsAt != 0 && !options.window && !options.fullscreen && !options.aspect) {
     return "--fonts is for the window: give --window or --fullscreen too";
   }
 #endif
@@ -93,7 +94,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
 
 // The terminal unless a window is asked for; a build without the terminal machine (for Windows,
 // which has no terminal to play in) plays in the window always.
-std::unique_ptr<temiros::Machine> OpenMachine(const Options& options) {
+std::unique_ptr<temiros::Machine> OpenMachine(const Options& options, int argc, char** argv) {
 #ifdef TEMIROS_HAVE_TERMINAL
   if (!options.window && !options.fullscreen && !options.aspect) {
     return std::make_unique<temiros::TerminalMachine>();
@@ -103,10 +104,15 @@ std::unique_ptr<temiros::Machine> OpenMachine(const Options& options) {
   temiros::WindowOptions window;
   window.fullscreen = options.fullscreen;
   window.aspect = options.aspect;
-  if (options.fonts != nullptr) window.fontDirectories = {options.fonts};
+  // The folder as typed: in UTF-8, which on Windows only the wide command line holds.
+  if (options.fontsAt != 0) {
+    window.fontDirectories = {temiros::Utf8Arguments(argc, argv)[options.fontsAt - 1]};
+  }
   return std::make_unique<temiros::WindowMachine>(window);
 #else
   (void)options;
+  (void)argc;
+  (void)argv;
   throw std::runtime_error("this build has no window mode (it was built without SDL2)");
 #endif
 }
@@ -140,7 +146,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<temiros::Machine> machine;
   try {
-    machine = OpenMachine(options);
+    machine = OpenMachine(options, argc, argv);
   } catch (const std::exception& e) {
     temiros::ShowFailure(e.what());
     return 1;

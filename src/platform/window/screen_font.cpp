@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/code_page.h"
+#include "platform/utf8_paths.h"
 #include "platform/window/window_system.h"
 
 namespace temiros {
@@ -62,10 +63,8 @@ std::string FindFontFile(const std::vector<std::string>& directories, const std:
   for (const std::string& d : directories) {
     for (const std::string& name : names) {
       const std::string path = d + "/" + name;
-      // The path is UTF-8, which Windows' narrow paths are not.
-      const std::filesystem::path native(std::u8string(path.begin(), path.end()));
       std::error_code error;
-      if (std::filesystem::is_regular_file(native, error)) return path;
+      if (std::filesystem::is_regular_file(PathFromUtf8(path), error)) return path;
     }
   }
   return {};
