@@ -2,24 +2,28 @@
 # Fails on an include that points up the layers of src/: each layer may include its own headers
 # and those of the layers below it, never one above or beside it.
 #
-#   platform  <-  game.h  <-  services  <-  widgets  <-  experiment, panels  <-  field  <-  frame
+#   platform  <-  record  <-  game.h  <-  services  <-  widgets  <-  experiment, panels  <-  field
+#   <-  frame
 #
-# results/ reads results files for temiros-results: it sees only itself and platform/, and no
-# layer of the game includes it. The programs' main files may include anything.
+# record/ holds one game's results record and its line, written by the game and read by the
+# readers of results. results/ reads results files for temiros-results: it sees only itself,
+# record/ and platform/, and no layer of the game includes it. The programs' main files may
+# include anything.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 # The layers a file of each layer may include.
 declare -A allowed=(
   [platform]="platform"
-  [game]="platform game"
-  [services]="platform game services"
-  [widgets]="platform game services widgets"
-  [experiment]="platform game services widgets experiment"
-  [panels]="platform game services widgets panels"
-  [field]="platform game services widgets panels field"
-  [frame]="platform game services widgets experiment panels field frame"
-  [results]="platform results"
+  [record]="platform record"
+  [game]="platform record game"
+  [services]="platform record game services"
+  [widgets]="platform record game services widgets"
+  [experiment]="platform record game services widgets experiment"
+  [panels]="platform record game services widgets panels"
+  [field]="platform record game services widgets panels field"
+  [frame]="platform record game services widgets experiment panels field frame"
+  [results]="platform record results"
 )
 
 layer_of() {

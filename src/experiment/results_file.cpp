@@ -1,34 +1,33 @@
 // The results file: naming, opening, the minute log and the result line.
 #include "experiment/results_file.h"
 
-#include <cstdio>
-
 #include "platform/code_page.h"
+#include "record/result_record.h"
 #include "services/pacing.h"
 
 namespace temiros {
 namespace {
 
 constexpr std::string_view kExtension = ".tr5";
-// The line ends in CR LF on every system, as the files have always been read.
-constexpr std::string_view kLineEnd = "\r\n";
 
-// The result line as it belongs in the file, line end included.
+// The result line as it belongs in the file, line end included: the game's totals, then the
+// minute log, which holds the minute records formatted as they were written.
 std::string ResultLine(const Game& g) {
   const ResultsState& r = g.results;
-  char head[32];
-  std::snprintf(head, sizeof head, "%d,", g.random.seedOffset);
-  char totals[100];
-  std::snprintf(totals, sizeof totals, "%d->%d;%3d+%02d;%4d=%4d+%3d_|", g.flow.gameMinutes,
-                g.pacing.minutesElapsed, r.totalDrops, r.reserveUses, g.points.score,
-                g.points.scoreAtTimeOver, g.points.lastBlowPoints);
+  record::ResultRecord totals;
+  totals.sequence = g.random.seedOffset;
   // The subject goes in as typed (no escaping), as UTF-8 of the glyphs the screen showed.
-  std::string line = head;
-  line += GlyphsToUtf8(r.subjectName);
-  line += "_|_";
-  line += totals;
+  totals.subject = GlyphsToUtf8(r.subjectName);
+  totals.minutesSet = g.flow.gameMinutes;
+  totals.minutesReached = g.pacing.minutesElapsed;
+  totals.drops = r.totalDrops;
+  totals.reserveUses = r.reserveUses;
+  totals.score = g.points.score;
+  totals.scoreAtTimeOver = g.points.scoreAtTimeOver;
+  totals.lastBlowPoints = g.points.lastBlowPoints;
+  std::string line = record::FormatLineHead(totals);
   line += r.minuteLog;
-  line += kLineEnd;
+  line += record::kLineEnd;
   return line;
 }
 
@@ -55,10 +54,8 @@ void CloseResultsFile(Game& g) { g.results.store.Close(); }
 void AppendMinuteRecord(Game& g) {
   SetBrightBackgrounds(g);
   ResultsState& r = g.results;
-  char minuteRecord[100];
-  std::snprintf(minuteRecord, sizeof minuteRecord, "_%d;%02d,%02d,%03d_", g.pacing.minutesElapsed,
-                g.flow.entryWeight, r.minuteDrops, g.points.minutePoints);
-  r.minuteLog += minuteRecord;
+  r.minuteLog += record::FormatMinuteRecord(
+      {g.pacing.minutesElapsed, g.flow.entryWeight, r.minuteDrops, g.points.minutePoints});
   r.lastLoggedMinute = g.pacing.minutesElapsed;
   r.totalDrops = static_cast<int16_t>(r.totalDrops + r.minuteDrops);
   r.minuteDrops = 0;

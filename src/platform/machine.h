@@ -42,6 +42,9 @@ class Machine {
   // TakeKey waits for a key and removes it from the buffer.
   virtual KeyWord PeekKey() = 0;
   virtual KeyWord TakeKey() = 0;
+  // Throws away every key typed so far, those still on their way from the keyboard included:
+  // what was typed before a question was shown does not answer it.
+  virtual void FlushKeys() = 0;
   virtual uint8_t KeyboardFlags() = 0;
   virtual void SetKeyboardFlags(uint8_t flags) = 0;
 

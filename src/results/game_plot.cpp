@@ -38,14 +38,14 @@ int AxisStep(int largest) {
 
 class GamePicture {
  public:
-  GamePicture(const GameRecord& r, SvgWriter& svg)
+  GamePicture(const record::ResultRecord& r, SvgWriter& svg)
       : r_(r), svg_(svg), lastMinute_(std::max({r.minutesSet, r.minutesReached, 1})) {}
 
   double X(double minute) const { return kLeft + (kRight - kLeft) * minute / lastMinute_; }
 
-  void DrawPanel(const Panel& p, int MinuteRecord::*value, bool labelTime) {
+  void DrawPanel(const Panel& p, int record::MinuteRecord::*value, bool labelTime) {
     int largest = 1;
-    for (const MinuteRecord& m : r_.minutes) largest = std::max(largest, m.*value);
+    for (const record::MinuteRecord& m : r_.minutes) largest = std::max(largest, m.*value);
     // Room above the highest bar for its value.
     const int room = largest + largest / 8 + 1;
     const int step = AxisStep(room);
@@ -54,7 +54,7 @@ class GamePicture {
 
     svg_.Text(kLeft, p.top - 10, p.title, {13, Anchor::kStart, true, kInk});
     // A game left early: the minutes it did not play are shaded.
-    if (r_.ended == Ending::kEsc) {
+    if (record::EndingOf(r_) == record::Ending::kEsc) {
       svg_.Rect(X(r_.minutesReached), p.top, kRight - X(r_.minutesReached), p.bottom - p.top,
                 kUnplayed);
     }
@@ -69,7 +69,7 @@ class GamePicture {
       svg_.Line(X(r_.minutesSet), p.top, X(r_.minutesSet), p.bottom, kGrey, 1.5, true);
     }
     int previous = 0;
-    for (const MinuteRecord& m : r_.minutes) {
+    for (const record::MinuteRecord& m : r_.minutes) {
       const double x1 = X(previous) + kBarGap / 2, x2 = X(m.minute) - kBarGap / 2;
       const int v = m.*value;
       svg_.Rect(x1, y(v), std::max(x2 - x1, 1.0), p.bottom - y(v), p.colour);
@@ -84,7 +84,7 @@ class GamePicture {
       const double keyRight = kRight - 6 - 6.2 * static_cast<double>(key.size());
       svg_.Line(keyRight - kKeyLength, keyY, keyRight, keyY, kGrey, 1.5, true);
     }
-    if (r_.ended == Ending::kEsc) {
+    if (record::EndingOf(r_) == record::Ending::kEsc) {
       svg_.Text(X(r_.minutesReached) + 6, p.top + 12, "left early",
                 {11, Anchor::kStart, false, kGrey});
     }
@@ -104,7 +104,7 @@ class GamePicture {
   void DrawWeights(double y) {
     svg_.Text(kLeft - 6, y, "weight", {11, Anchor::kEnd, false, kGrey});
     int previous = 0;
-    for (const MinuteRecord& m : r_.minutes) {
+    for (const record::MinuteRecord& m : r_.minutes) {
       svg_.Text((X(previous) + X(m.minute)) / 2, y, std::to_string(m.emptyWeight),
                 {11, Anchor::kMiddle, false, kGrey});
       previous = m.minute;
@@ -112,14 +112,14 @@ class GamePicture {
   }
 
  private:
-  const GameRecord& r_;
+  const record::ResultRecord& r_;
   SvgWriter& svg_;
   int lastMinute_;
 };
 
-std::string Caption(const GameRecord& r) {
+std::string Caption(const record::ResultRecord& r) {
   const std::string score = std::to_string(r.score);
-  if (r.ended == Ending::kTime) {
+  if (record::EndingOf(r) == record::Ending::kTime) {
     return "Final score " + score + " = score at time over " + std::to_string(r.scoreAtTimeOver) +
            " + last blow " + std::to_string(r.lastBlowPoints);
   }
@@ -130,7 +130,7 @@ std::string Counted(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-std::string Counts(const GameRecord& r) {
+std::string Counts(const record::ResultRecord& r) {
   return Counted(r.drops, "piece", "pieces") + " dropped, " +
          Counted(r.reserveUses, "reserve use", "reserve uses") + ", " +
          Counted(static_cast<int>(r.minutes.size()), "minute record", "minute records") +
@@ -139,9 +139,9 @@ std::string Counts(const GameRecord& r) {
 
 }  // namespace
 
-std::string PlotGame(const GameRecord& r, std::string_view file, int line) {
+std::string PlotGame(const record::ResultRecord& r, std::string_view file, int line) {
   const std::string subject = r.subject.empty() ? "(no subject)" : r.subject;
-  const std::string how = r.ended == Ending::kTime
+  const std::string how = record::EndingOf(r) == record::Ending::kTime
                               ? "ran to the end of time"
                               : "left early at minute " + std::to_string(r.minutesReached);
   const std::string heading =
@@ -155,8 +155,8 @@ std::string PlotGame(const GameRecord& r, std::string_view file, int line) {
   GamePicture picture(r, svg);
   const Panel points = {"Points per minute record", kPointsColour, 90, 240};
   const Panel drops = {"Pieces dropped per minute record", kDropsColour, 285, 405};
-  picture.DrawPanel(points, &MinuteRecord::points, true);
-  picture.DrawPanel(drops, &MinuteRecord::drops, false);
+  picture.DrawPanel(points, &record::MinuteRecord::points, true);
+  picture.DrawPanel(drops, &record::MinuteRecord::drops, false);
   picture.DrawMinuteAxis(drops.bottom);
   picture.DrawWeights(drops.bottom + 52);
   svg.Text(kLeft, 500, Caption(r), {15, Anchor::kStart, true, kInk});

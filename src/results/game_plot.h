@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "results/result_line.h"
+#include "record/result_record.h"
 
 namespace temiros::results {
 
 // The SVG document of the game read from line `line` of `file`.
-std::string PlotGame(const GameRecord& r, std::string_view file, int line);
+std::string PlotGame(const record::ResultRecord& r, std::string_view file, int line);
 
 // A file name for the picture, safe on every common file system: the subject with every ASCII
 // character other than letters, digits and "-" turned into "_", then "_line<N>.svg".

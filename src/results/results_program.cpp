@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "platform/utf8_paths.h"
+#include "record/result_line.h"
 #include "results/file_lines.h"
 #include "results/game_plot.h"
-#include "results/result_line.h"
 #include "results/table_writer.h"
 
 namespace temiros::results {
@@ -199,26 +199,26 @@ class Run {
     int games = 0, timeGames = 0, leftOut = 0;
     for (const FileLine& line : lines) {
       const auto where = [&] { return path + ":" + std::to_string(line.number) + ": "; };
-      LineResult result = ParseResultLine(line.text);
+      record::LineResult result = record::ParseResultLine(line.text);
       if (!result.record) {
         err_ << where() << (line.terminated ? "" : "no line end, the line may be cut off: ")
              << result.error << "\n";
         ++leftOut;
         continue;
       }
-      const GameRecord& r = *result.record;
+      const record::ResultRecord& r = *result.record;
       if (!line.terminated) {
         err_ << where() << "note: the last line has no line end (a write may have been cut off), "
              << "but it reads as a whole line\n";
       }
-      if (r.subjectEncoding == SubjectEncoding::kCp866NotUtf8) {
+      if (result.subjectEncoding == record::SubjectEncoding::kCp866NotUtf8) {
         err_ << where() << "note: the subject is not UTF-8; read as code page 866\n";
-      } else if (r.subjectEncoding == SubjectEncoding::kCp866OutsideRepertoire) {
+      } else if (result.subjectEncoding == record::SubjectEncoding::kCp866OutsideRepertoire) {
         err_ << where() << "note: the subject's UTF-8 holds characters the game never writes; "
              << "read as code page 866\n";
       }
       ++games;
-      timeGames += r.ended == Ending::kTime;
+      timeGames += record::EndingOf(r) == record::Ending::kTime;
       if (o_.check) continue;
       if (o_.minutes) {
         AppendMinuteRows(table_, path, line.number, r, o_.format);
@@ -232,7 +232,8 @@ class Run {
     if (o_.check) Summarise(path, static_cast<int>(lines.size()), games, timeGames, leftOut);
   }
 
-  void Plot(const std::string& where, const std::string& path, int line, const GameRecord& r) {
+  void Plot(const std::string& where, const std::string& path, int line,
+            const record::ResultRecord& r) {
     const std::string wanted = PlotFileName(r.subject, line);
     std::string name = wanted;
     for (int k = 2; plotted_.count(name) > 0; ++k) {

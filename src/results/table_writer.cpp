@@ -40,7 +40,7 @@ void AppendHeader(std::string& out, std::span<const std::string_view> columns, T
   out += '\n';
 }
 
-void AppendGameRow(std::string& out, std::string_view file, int line, const GameRecord& r,
+void AppendGameRow(std::string& out, std::string_view file, int line, const record::ResultRecord& r,
                    TableFormat format) {
   const char sep = Separator(format);
   AppendField(out, file, format);
@@ -54,14 +54,14 @@ void AppendGameRow(std::string& out, std::string_view file, int line, const Game
     AppendNumber(out, value);
   }
   out += sep;
-  out += EndingName(r.ended);
+  out += record::EndingName(record::EndingOf(r));
   out += '\n';
 }
 
-void AppendMinuteRows(std::string& out, std::string_view file, int line, const GameRecord& r,
-                      TableFormat format) {
+void AppendMinuteRows(std::string& out, std::string_view file, int line,
+                      const record::ResultRecord& r, TableFormat format) {
   const char sep = Separator(format);
-  for (const MinuteRecord& m : r.minutes) {
+  for (const record::MinuteRecord& m : r.minutes) {
     AppendField(out, file, format);
     out += sep;
     AppendNumber(out, line);

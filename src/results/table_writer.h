@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "results/result_line.h"
+#include "record/result_record.h"
 
 namespace temiros::results {
 
@@ -29,10 +29,10 @@ void AppendField(std::string& out, std::string_view text, TableFormat format);
 
 void AppendHeader(std::string& out, std::span<const std::string_view> columns, TableFormat format);
 // One row per game, in the order of kGameColumns.
-void AppendGameRow(std::string& out, std::string_view file, int line, const GameRecord& r,
+void AppendGameRow(std::string& out, std::string_view file, int line, const record::ResultRecord& r,
                    TableFormat format);
 // One row per minute record, in the order written, in the order of kMinuteColumns.
-void AppendMinuteRows(std::string& out, std::string_view file, int line, const GameRecord& r,
-                      TableFormat format);
+void AppendMinuteRows(std::string& out, std::string_view file, int line,
+                      const record::ResultRecord& r, TableFormat format);
 
 }  // namespace temiros::results

@@ -15,15 +15,6 @@ void DescribeKey(Game& g) {
   if (NormaliseKey(g) == 0) TakeScanCode(g);
 }
 
-// Takes and discards every waiting key. Once a stop has been asked for the machine keeps
-// answering with Esc, so the loop ends there instead of draining forever.
-void DiscardWaitingKeys(Game& g) {
-  while (g.machine.PeekKey() != 0) {
-    g.machine.TakeKey();
-    if (g.machine.StopRequested()) break;
-  }
-}
-
 }  // namespace
 
 uint16_t PeekKey(Game& g) {
@@ -38,7 +29,7 @@ uint16_t KeyHit(Game& g) { return PeekKey(g); }
 
 uint16_t KeyHitFlush(Game& g) {
   if (PeekKey(g) == 0) return 0;
-  DiscardWaitingKeys(g);
+  g.machine.FlushKeys();
   return g.keys.biosKey;
 }
 
@@ -50,7 +41,7 @@ uint16_t ReadKey(Game& g) {
 }
 
 void FlushKeys(Game& g) {
-  DiscardWaitingKeys(g);
+  g.machine.FlushKeys();
   ClearKeyDescription(g);
 }
 

@@ -10,7 +10,7 @@
 #include "audio/environment.h"
 #include "audio/wave_analysis.h"
 #include "platform/audio/sdl_tone_output.h"
-#include "platform/pace_clock.h"
+#include "platform/core/pace_clock.h"
 
 namespace temiros {
 namespace {

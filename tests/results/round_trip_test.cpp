@@ -12,23 +12,23 @@
 #include "frame/program_run.h"
 #include "platform/code_page.h"
 #include "platform/results_store.h"
-#include "results/file_lines.h"
-#include "results/result_line.h"
+#include "record/example_line.h"
+#include "record/result_line.h"
 #include "support/in_temp_dir.h"
 
 namespace temiros {
 namespace {
 
-using results::Ending;
-using results::GameRecord;
-using results::LineResult;
-using results::ParseResultLine;
-using results::SubjectEncoding;
+using record::Ending;
+using record::LineResult;
+using record::ParseResultLine;
+using record::ResultRecord;
+using record::SubjectEncoding;
 
 // The minute log as the game writes it, from the records read.
-std::string MinuteLogOf(const GameRecord& r) {
+std::string MinuteLogOf(const ResultRecord& r) {
   std::string log;
-  for (const results::MinuteRecord& m : r.minutes) {
+  for (const record::MinuteRecord& m : r.minutes) {
     char record[64];
     std::snprintf(record, sizeof record, "_%d;%02d,%02d,%03d_", m.minute, m.emptyWeight, m.drops,
                   m.points);
@@ -39,17 +39,18 @@ std::string MinuteLogOf(const GameRecord& r) {
 
 // Reads the one line of a results file, which must end in CR LF.
 LineResult ReadOnlyLine(const std::string& bytes) {
-  const std::vector<results::FileLine> lines = results::SplitLines(bytes);
-  if (lines.size() != 1 || !lines[0].terminated || bytes.substr(bytes.size() - 2) != "\r\n") {
+  if (bytes.size() < 2 || bytes.find('\n') != bytes.size() - 1 ||
+      bytes.substr(bytes.size() - 2) != "\r\n") {
     return {std::nullopt, "not one line ending in CR LF: " + bytes};
   }
-  return ParseResultLine(lines[0].text);
+  return ParseResultLine(std::string_view(bytes).substr(0, bytes.size() - 2));
 }
 
-void ExpectSameCounters(const GameRecord& r, const Game& g) {
+void ExpectSameCounters(const LineResult& result, const Game& g) {
+  const ResultRecord& r = *result.record;
   EXPECT_EQ(r.sequence, g.random.seedOffset);
   EXPECT_EQ(r.subject, GlyphsToUtf8(g.results.subjectName));
-  EXPECT_EQ(r.subjectEncoding, SubjectEncoding::kUtf8);
+  EXPECT_EQ(result.subjectEncoding, SubjectEncoding::kUtf8);
   EXPECT_EQ(r.minutesSet, g.flow.gameMinutes);
   EXPECT_EQ(r.minutesReached, g.pacing.minutesElapsed);
   EXPECT_EQ(r.drops, g.results.totalDrops);
@@ -111,6 +112,31 @@ DrawnGame DrawGame(std::mt19937& rng) {
   return d;
 }
 
+// The game's own writer gives exactly the example line of the results file's description for
+// the example's counters.
+class ExampleFromTheGame : public InTempDir {};
+TEST_F(ExampleFromTheGame, IsTheLineTheGameWrites) {
+  HeadlessMachine m;
+  Game g(m);
+  g.results.subjectName = "S07";
+  g.flow.gameMinutes = 3;
+  for (const auto [minute, weight, drops, points] :
+       {std::array<int16_t, 4>{1, 12, 14, 70}, {2, 7, 13, 81}, {3, 3, 14, 70}}) {
+    g.pacing.minutesElapsed = minute;
+    g.flow.entryWeight = weight;
+    g.results.minuteDrops = drops;
+    g.points.minutePoints = points;
+    AppendMinuteRecord(g);
+  }
+  g.results.reserveUses = 2;
+  g.points.score = 236;
+  g.points.scoreAtTimeOver = 221;
+  g.points.lastBlowPoints = 15;
+  ASSERT_TRUE(OpenResultsFile(g));
+  WriteResultLine(g);
+  EXPECT_EQ(Contents("S07.tr5"), record::kExampleLine + "\r\n");
+}
+
 class WrittenCounters : public InTempDir {};
 
 TEST_F(WrittenCounters, ReadBackTheSame) {
@@ -142,8 +168,8 @@ TEST_F(WrittenCounters, ReadBackTheSame) {
     SCOPED_TRACE(bytes);
     const LineResult result = ReadOnlyLine(bytes);
     ASSERT_TRUE(result.record.has_value()) << result.error;
-    ExpectSameCounters(*result.record, g);
-    EXPECT_EQ(result.record->ended, d.timeOver ? Ending::kTime : Ending::kEsc);
+    ExpectSameCounters(result, g);
+    EXPECT_EQ(record::EndingOf(*result.record), d.timeOver ? Ending::kTime : Ending::kEsc);
     std::filesystem::remove(name);
   }
 }
@@ -209,8 +235,8 @@ TEST_F(PlayedGames, BotGamesReadBackTheSame) {
     SCOPED_TRACE(bytes);
     const LineResult result = ReadOnlyLine(bytes);
     ASSERT_TRUE(result.record.has_value()) << result.error;
-    ExpectSameCounters(*result.record, game);
-    EXPECT_EQ(result.record->ended, timeOver ? Ending::kTime : Ending::kEsc);
+    ExpectSameCounters(result, game);
+    EXPECT_EQ(record::EndingOf(*result.record), timeOver ? Ending::kTime : Ending::kEsc);
   }
   std::printf("%d lines, %d of games that ran to their end\n", lines, timeGames);
   // The seeds give both endings.
@@ -236,8 +262,8 @@ TEST_F(PlayedGames, EscBoxKeptUpPastTheEndOfTime) {
   SCOPED_TRACE(bytes);
   const LineResult result = ReadOnlyLine(bytes);
   ASSERT_TRUE(result.record.has_value()) << result.error;
-  ExpectSameCounters(*result.record, g);
-  EXPECT_EQ(result.record->ended, Ending::kTime);
+  ExpectSameCounters(result, g);
+  EXPECT_EQ(record::EndingOf(*result.record), Ending::kTime);
   EXPECT_EQ(result.record->minutesReached, 6);
 }
 

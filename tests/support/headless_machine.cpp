@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace temiros {
+namespace {
+
+constexpr int64_t kNsPerMs = 1'000'000;
+
+}  // namespace
 
 HeadlessMachine::HeadlessMachine() = default;
 
@@ -13,9 +18,9 @@ void HeadlessMachine::Key(KeyWord key, int64_t notBeforeMs) {
 void HeadlessMachine::Type(const std::string& bytes, int64_t notBeforeMs) {
   for (unsigned char ch : bytes) {
     KeyWord key = ch;
-    if (ch == 13) key = 0x1C0D;
-    if (ch == 27) key = 0x011B;
-    if (ch == 8) key = 0x0E08;
+    if (ch == 13) key = kEnterKey;
+    if (ch == 27) key = kEscKey;
+    if (ch == 8) key = kBackspaceKey;
     Key(key, notBeforeMs);
   }
 }
@@ -41,119 +46,123 @@ void HeadlessMachine::OnPresent(std::function<void(const ScreenCells&, int64_t)>
   watcher_ = std::move(watcher);
 }
 
+int64_t HeadlessMachine::NowNs() { return (int64_t{clockBase_} * 1000 + nowMs_) * kNsPerMs; }
+
+int64_t HeadlessMachine::VirtualMsOf(int64_t ns) const {
+  return ns / kNsPerMs - int64_t{clockBase_} * 1000;
+}
+
+// The scripted keys whose time has come go to the keyboard buffer, in script order, as far as
+// there is room; a key held for the prompt stops them until a look has found nothing.
+void HeadlessMachine::TakeIn() {
+  while (!script_.empty() && KeysBuffered() < kKeyBufferSize) {
+    const Scripted& front = script_.front();
+    if (front.atPrompt || front.notBeforeMs > nowMs_) break;
+    PushKey(front.key);
+    script_.pop_front();
+  }
+}
+
+void HeadlessMachine::Look() {
+  if (KeysBuffered() == 0 && !script_.empty() && script_.front().atPrompt) {
+    // This look finds nothing; the key is there for the next one.
+    script_.front().atPrompt = false;
+    return;
+  }
+  TakeIn();
+  if (KeysBuffered() == 0 && script_.empty() && bot_) {
+    if (auto key = bot_(*this)) PushKey(*key);
+  }
+}
+
+void HeadlessMachine::SleepForKey(int64_t untilMs) {
+  if (!script_.empty() || KeysBuffered() > 0 || !bot_) {
+    // Keys already due have come before the sleep; the next one still to come ends it. The bot
+    // is asked only once every key it gave has been read, as it is when the game looks.
+    int64_t wake = untilMs;
+    for (const Scripted& s : script_) {
+      if (s.notBeforeMs > nowMs_) wake = std::min(wake, s.notBeforeMs);
+    }
+    nowMs_ = std::max(nowMs_, wake);
+    TakeIn();
+    return;
+  }
+  // A bot decides as time goes by: it is asked every few milliseconds, as keys could come.
+  while (nowMs_ < untilMs && !StopRequested()) {
+    nowMs_ = std::min(untilMs, nowMs_ + kBotStepMs);
+    if (auto key = bot_(*this)) {
+      PushKey(*key);
+      return;
+    }
+  }
+}
+
+void HeadlessMachine::WaitFor(int64_t deadlineNs, bool forInput) {
+  if (deadlineNs != kNoDeadline && !forInput) {
+    nowMs_ = std::max(nowMs_, VirtualMsOf(deadlineNs));
+    return;
+  }
+  if (deadlineNs != kNoDeadline) {
+    SleepForKey(VirtualMsOf(deadlineNs));
+    return;
+  }
+  // A wait for a key: on to the next scripted key, or ten milliseconds at a time for the bot.
+  if (script_.empty() && !bot_) {
+    throw HeadlessStall("the game waits for a key that no script gives");
+  }
+  if (nowMs_ - takeSinceMs_ > maxIdleMs_) {
+    throw HeadlessStall("the game waited for a key longer than the test allows");
+  }
+  nowMs_ =
+      script_.empty() ? nowMs_ + kBotStepMs : std::max(nowMs_ + 1, script_.front().notBeforeMs);
+}
+
 void HeadlessMachine::Present() {
-  if (screen_ == nullptr || screen_->Version() == presentedVersion_) return;
-  presentedVersion_ = screen_->Version();
-  presented_ = screen_->Compose();
+  const Screen* screen = AttachedScreen();
+  if (screen == nullptr || screen->Version() == presentedVersion_) return;
+  presentedVersion_ = screen->Version();
+  presented_ = screen->Compose();
   ++presentations_;
   if (watcher_) watcher_(presented_, nowMs_);
 }
 
-// The key at the front of the script once its time has come; otherwise whatever the bot gives.
-std::optional<KeyWord> HeadlessMachine::Ready() {
-  if (stop_) return kEscKey;
-  if (!script_.empty()) {
-    Scripted& front = script_.front();
-    if (front.atPrompt) {
-      // This look finds nothing; the key is there for the next one.
-      front.atPrompt = false;
-      return std::nullopt;
-    }
-    if (front.notBeforeMs <= nowMs_) return front.key;
-    return std::nullopt;
-  }
-  if (bot_) {
-    if (auto key = bot_(*this)) {
-      script_.push_back({*key, nowMs_});
-      return key;
-    }
-  }
-  return std::nullopt;
-}
-
-bool HeadlessMachine::SleepUntilSecondOrKey() {
-  Present();
-  const int64_t nextSecond = (nowMs_ / 1000 + 1) * 1000;
-  if (!script_.empty() || !bot_) {
-    // Keys already due have come before the sleep; the next one still to come ends it.
-    int64_t wake = nextSecond;
-    for (const Scripted& s : script_) {
-      if (s.notBeforeMs > nowMs_) wake = std::min(wake, s.notBeforeMs);
-    }
-    nowMs_ = wake;
-    return wake < nextSecond;
-  }
-  // A bot decides as time goes by: it is asked every few milliseconds, as keys could come.
-  while (nowMs_ < nextSecond && !stop_) {
-    nowMs_ = std::min(nextSecond, nowMs_ + kBotStepMs);
-    if (Ready()) return true;
-  }
-  return stop_;
-}
-
 KeyWord HeadlessMachine::PeekKey() {
-  if (auto key = Ready()) {
+  const KeyWord key = MachineCore::PeekKey();
+  if (key != 0) {
     idleSinceMs_ = -1;
-    idleReads_ = 0;
     emptyPolls_ = 0;
-    return *key;
+    return key;
   }
   if (idleSinceMs_ < 0) idleSinceMs_ = nowMs_;
   if (nowMs_ - idleSinceMs_ > maxIdleMs_) {
     throw HeadlessStall("the game polled for keys longer than the test allows");
   }
-  // An empty poll takes no time, as on the terminal; a loop that polls without ever reading
-  // the clock would never end.
+  // An empty poll takes no time; a loop that polls without ever reading the clock would never
+  // end.
   if (++emptyPolls_ > kMaxEmptyPolls) {
     throw HeadlessStall("the game polls for keys without reading the clock or pausing");
   }
-  Present();
   return 0;
 }
 
 KeyWord HeadlessMachine::TakeKey() {
+  // Every screen the game reads a key at is shown to the tests, even when the key is waiting.
   Present();
-  idleReads_ = 0;
   emptyPolls_ = 0;
-  int64_t waitStart = nowMs_;
-  for (;;) {
-    if (auto key = Ready()) {
-      if (!stop_) script_.pop_front();
-      idleSinceMs_ = -1;
-      return *key;
-    }
-    if (script_.empty() && !bot_) {
-      throw HeadlessStall("the game waits for a key that no script gives");
-    }
-    if (nowMs_ - waitStart > maxIdleMs_) {
-      throw HeadlessStall("the game waited for a key longer than the test allows");
-    }
-    // On to the next scripted key, or ten milliseconds at a time for the bot.
-    nowMs_ = script_.empty() ? nowMs_ + 10 : std::max(nowMs_ + 1, script_.front().notBeforeMs);
-  }
+  takeSinceMs_ = nowMs_;
+  const KeyWord key = MachineCore::TakeKey();
+  idleSinceMs_ = -1;
+  return key;
 }
 
 void HeadlessMachine::Delay(int units) {
-  Present();
-  idleReads_ = 0;
   emptyPolls_ = 0;
-  if (stop_) return;
-  AdvanceMs(units);
+  MachineCore::Delay(units);
 }
 
 int32_t HeadlessMachine::ClockSeconds() {
   emptyPolls_ = 0;
-  auto seconds = static_cast<int32_t>(clockBase_ + nowMs_ / 1000);
-  idleReads_ = seconds == lastClockRead_ ? idleReads_ + 1 : 0;
-  // As on the terminal: the third read of one second in a row sleeps until the next second or
-  // the next key.
-  if (idleReads_ >= 2 && !stop_) {
-    const bool keyCame = SleepUntilSecondOrKey();
-    seconds = static_cast<int32_t>(clockBase_ + nowMs_ / 1000);
-    if (seconds != lastClockRead_ || keyCame) idleReads_ = 0;
-  }
-  lastClockRead_ = seconds;
-  return seconds;
+  return MachineCore::ClockSeconds();
 }
 
 TimeOfDay HeadlessMachine::TimeOfDayNow() {
@@ -162,16 +171,14 @@ TimeOfDay HeadlessMachine::TimeOfDayNow() {
   return {static_cast<int>(hundredths / 100), static_cast<int>(hundredths % 100)};
 }
 
-void HeadlessMachine::Sound(int hz) {
-  NoSound();
-  idleReads_ = 0;
-  tones_.push_back({hz, nowMs_, -1});
+void HeadlessMachine::SoundAt(int hz, int64_t atNs) {
+  NoSoundAt(atNs);
+  tones_.push_back({hz, VirtualMsOf(atNs), -1});
 }
 
-void HeadlessMachine::NoSound() {
-  idleReads_ = 0;
+void HeadlessMachine::NoSoundAt(int64_t atNs) {
   if (!tones_.empty() && tones_.back().lengthMs < 0) {
-    tones_.back().lengthMs = nowMs_ - tones_.back().startMs;
+    tones_.back().lengthMs = VirtualMsOf(atNs) - tones_.back().startMs;
   }
 }
 

@@ -1,10 +1,11 @@
 // A machine for the tests: virtual time, scripted keys, a tone log and every presented screen.
 //
-// Time advances only by Delay, by a wait in TakeKey, and by clock reads: the third read of one
+// It is a station over the machine core, so the core's rules hold here as on the terminal:
+// time advances only by pauses, by a wait in TakeKey, and by clock reads (the third read of one
 // second in a row with nothing but empty polls in between sleeps until the next whole second or
-// the next scripted key, as on the terminal. An empty poll takes no time. So the game's polling
-// loops end and a nine-minute game runs in well under a second. A wait for a key that no script
-// gives throws HeadlessStall instead of hanging.
+// the next scripted key). An empty poll takes no time. So the game's polling loops end and a
+// nine-minute game runs in well under a second. A wait for a key that no script gives throws
+// HeadlessStall instead of hanging.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/core/machine_core.h"
 #include "platform/screen.h"
 
 namespace temiros {
@@ -31,7 +32,7 @@ struct Tone {
   int64_t lengthMs = -1;
 };
 
-class HeadlessMachine : public Machine {
+class HeadlessMachine : public MachineCore {
  public:
   HeadlessMachine();
 
@@ -44,10 +45,11 @@ class HeadlessMachine : public Machine {
   // has looked for a key and found none, that is once it shows the prompt and waits, so a
   // flush of type-ahead before the prompt does not take it.
   void TypeAtPrompt(const std::string& bytes);
-  // A bot: called whenever the game waits for a key and the script is empty; returns the key
-  // to give, or nothing to let virtual time run on (at most maxIdleMs before a stall).
+  // A bot: called whenever the game looks for a key and none is waiting or scripted; returns
+  // the key to give, or nothing to let virtual time run on (at most maxIdleMs before a stall).
   void SetBot(std::function<std::optional<KeyWord>(HeadlessMachine&)> bot);
-  size_t KeysLeft() const { return script_.size(); }
+  // Keys scripted and not yet read by the game.
+  size_t KeysLeft() const { return script_.size() + KeysBuffered(); }
 
   // Time.
   int64_t NowMs() const { return nowMs_; }
@@ -61,35 +63,19 @@ class HeadlessMachine : public Machine {
   // Tones and the display.
   const std::vector<Tone>& Tones() const { return tones_; }
   void ClearTones() { tones_.clear(); }
-  bool Blinking() const { return blinking_; }
   // How many times the screen was presented; the last presented cells.
   int Presentations() const { return presentations_; }
   const ScreenCells& Presented() const { return presented_; }
   // Called with every presented screen (for tests that watch a sequence of screens).
   void OnPresent(std::function<void(const ScreenCells&, int64_t nowMs)> watcher);
 
-  // Ask for a stop, as SIGTERM would.
-  void RequestStop() { stop_ = true; }
-
-  // Machine.
-  void Attach(const Screen& screen) override { screen_ = &screen; }
+  // The machine, with the checks that turn a game that would hang into a failed test.
   KeyWord PeekKey() override;
   KeyWord TakeKey() override;
   uint8_t KeyboardFlags() override { return flags_; }
-  void SetKeyboardFlags(uint8_t flags) override {
-    flags_ = flags;
-    idleReads_ = 0;
-  }
   void Delay(int units) override;
   int32_t ClockSeconds() override;
   TimeOfDay TimeOfDayNow() override;
-  void Sound(int hz) override;
-  void NoSound() override;
-  void SetBlinking(bool on) override {
-    blinking_ = on;
-    idleReads_ = 0;
-  }
-  bool StopRequested() const override { return stop_; }
 
  private:
   struct Scripted {
@@ -97,31 +83,38 @@ class HeadlessMachine : public Machine {
     int64_t notBeforeMs;
     bool atPrompt = false;  // held back from the first look for a key that reaches it
   };
-  void Present();
-  // The sleep of a clock read; true when a key came before the next second.
-  bool SleepUntilSecondOrKey();
+
+  // The station.
+  int64_t NowNs() override;
+  void TakeIn() override;
+  void Look() override;
+  void WaitFor(int64_t deadlineNs, bool forInput) override;
+  void Present() override;
+  void SoundAt(int hz, int64_t atNs) override;
+  void NoSoundAt(int64_t atNs) override;
+  void ApplyKeyboardFlags(uint8_t flags) override { flags_ = flags; }
+
+  int64_t VirtualMsOf(int64_t ns) const;
+  // The sleep of a clock read until `untilMs`, ended by the next scripted key or the bot's.
+  void SleepForKey(int64_t untilMs);
+
   // Empty polls in a row beyond which the game is taken to spin.
   static constexpr int kMaxEmptyPolls = 1'000'000;
   // How often a sleeping clock read asks the bot for a key.
   static constexpr int64_t kBotStepMs = 10;
-  std::optional<KeyWord> Ready();
 
-  const Screen* screen_ = nullptr;
   std::deque<Scripted> script_;
   std::function<std::optional<KeyWord>(HeadlessMachine&)> bot_;
   std::function<void(const ScreenCells&, int64_t)> watcher_;
   int64_t nowMs_ = 0;
   int64_t idleSinceMs_ = -1;
+  int64_t takeSinceMs_ = 0;  // when the TakeKey under way began to wait
   int64_t maxIdleMs_ = 20 * 60 * 1000;
   int32_t clockBase_ = 1000;
-  int32_t lastClockRead_ = -1;
-  int idleReads_ = 0;   // reads of lastClockRead_'s second since anything but an empty poll
   int emptyPolls_ = 0;  // empty polls since the last clock read, pause or wait
   int todBaseSeconds_ = 12 * 3600;
   int todBaseHundredths_ = 0;
   uint8_t flags_ = 0;
-  bool blinking_ = true;
-  bool stop_ = false;
   std::vector<Tone> tones_;
   ScreenCells presented_{};
   uint64_t presentedVersion_ = ~uint64_t{0};

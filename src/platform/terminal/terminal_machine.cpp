@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 
 #include "platform/audio/tone_output.h"
 #include "platform/terminal/terminal_signals.h"
@@ -12,28 +11,22 @@ namespace {
 
 using std::chrono::steady_clock;
 
-// The BIOS keyboard buffer holds fifteen keys; further keys are lost, as they were there.
-constexpr size_t kKeyBufferSize = 15;
-
 }  // namespace
 
 TerminalMachine::TerminalMachine() : display_(console_.Colours()), tones_(OpenToneOutput()) {}
 
 TerminalMachine::~TerminalMachine() { tones_->NoSound(); }
 
-void TerminalMachine::Attach(const Screen& screen) {
-  screen_ = &screen;
-  repaint_ = true;
-}
+int64_t TerminalMachine::NowNs() { return MonotonicNs(); }
 
-void TerminalMachine::Pump() {
+void TerminalMachine::TakeIn() {
   PendingSignals signals = TakePendingSignals();
-  if (signals.stop) stop_ = true;
+  if (signals.stop) RequestStop();
   if (signals.suspend) console_.Suspend();
   if (signals.resume && !signals.suspend) console_.Retake();
   if (signals.resize) console_.Resize();
   if (signals.suspend || signals.resume || signals.resize) repaint_ = true;
-  if (console_.HungUp()) stop_ = true;
+  if (console_.HungUp()) RequestStop();
   console_.ReadEvents(pending_);
   DecodePending();
 }
@@ -47,7 +40,7 @@ void TerminalMachine::DecodePending() {
     if (decoded.used == 0) break;
     at += decoded.used;
     complete = false;
-    if (decoded.key != 0 && keys_.size() < kKeyBufferSize) keys_.push_back(decoded.key);
+    if (decoded.key != 0) PushKey(decoded.key);
   }
   if (at > 0) pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(at));
   if (pending_.empty()) {
@@ -63,7 +56,8 @@ std::optional<SteadyTime> TerminalMachine::EscapeDeadline() const {
 }
 
 void TerminalMachine::Present() {
-  if (screen_ == nullptr) return;
+  const Screen* screen = AttachedScreen();
+  if (screen == nullptr) return;
   if (console_.TooSmall()) {
     if (!enlargeShown_ || repaint_)
       display_.ShowEnlargeRequest(console_.Columns(), console_.Rows());
@@ -73,124 +67,45 @@ void TerminalMachine::Present() {
   }
   if (enlargeShown_) repaint_ = true;
   enlargeShown_ = false;
-  CursorPlace cursor = screen_->Cursor();
+  // The blinking attribute changes how every blinking cell is drawn.
+  if (Blinking() != presentedBlinking_) repaint_ = true;
+  CursorPlace cursor = screen->Cursor();
   bool cursorMoved = cursor.visible != presentedCursor_.visible ||
                      cursor.column != presentedCursor_.column || cursor.row != presentedCursor_.row;
-  if (repaint_ || cursorMoved || screen_->Version() != presentedVersion_) {
-    display_.Draw(screen_->Compose(), cursor, blinking_, repaint_);
-    presentedVersion_ = screen_->Version();
+  if (repaint_ || cursorMoved || screen->Version() != presentedVersion_) {
+    display_.Draw(screen->Compose(), cursor, Blinking(), repaint_);
+    presentedVersion_ = screen->Version();
     presentedCursor_ = cursor;
+    presentedBlinking_ = Blinking();
     repaint_ = false;
   }
-  if (screen_->Bells() != bellsRung_) {
-    bellsRung_ = screen_->Bells();
+  if (screen->Bells() != bellsRung_) {
+    bellsRung_ = screen->Bells();
     display_.Bell();
   }
 }
 
-bool TerminalMachine::WaitForInput(std::optional<SteadyTime> until) {
-  const size_t keysBefore = keys_.size();
-  for (;;) {
-    std::optional<SteadyTime> deadline = until;
+void TerminalMachine::WaitFor(int64_t deadlineNs, bool forInput) {
+  std::optional<SteadyTime> deadline;
+  if (deadlineNs != kNoDeadline) deadline = SteadyTime(std::chrono::nanoseconds(deadlineNs));
+  // Input waits in the terminal during a pause: only signals cut that sleep short.
+  if (forInput) {
     if (auto escape = EscapeDeadline())
       deadline = deadline ? std::min(*deadline, *escape) : *escape;
-    console_.Wait(deadline, true);
-    Pump();
-    if (stop_ || keys_.size() != keysBefore) return true;
-    if (repaint_) Present();
-    if (until && steady_clock::now() >= *until) return false;
   }
+  console_.Wait(deadline, forInput);
+  TakeIn();
+  if (repaint_) Present();
 }
 
-KeyWord TerminalMachine::PeekKey() {
-  Pump();
-  if (stop_) return kEscKey;
-  if (KeyReady()) {
-    clockReads_.Activity();
-    return keys_.front();
-  }
-  // An empty poll does not sleep: every polling loop of the game reads the clock as well, and
-  // the clock read sleeps. So the loop that notices the end of time leaves at once.
-  Present();
-  return 0;
-}
-
-KeyWord TerminalMachine::TakeKey() {
-  pace_.Break();
-  clockReads_.Activity();
-  for (;;) {
-    Pump();
-    if (stop_) return kEscKey;
-    if (KeyReady()) {
-      KeyWord key = keys_.front();
-      keys_.pop_front();
-      return key;
-    }
-    Present();
-    WaitForInput(std::nullopt);
-  }
-}
-
-void TerminalMachine::SetKeyboardFlags(uint8_t flags) {
-  clockReads_.Activity();
+void TerminalMachine::ApplyKeyboardFlags(uint8_t flags) {
   bool numLockChanged = ((flags ^ flags_) & kNumLock) != 0;
   flags_ = flags;
   if (numLockChanged) console_.SetKeypadNumeric((flags & kNumLock) != 0);
 }
 
-void TerminalMachine::Delay(int units) {
-  clockReads_.Activity();
-  const SteadyTime deadline = SteadyTime(
-      std::chrono::nanoseconds(pace_.PauseDeadline(MonotonicNs(), units > 0 ? units : 0)));
-  Pump();
-  Present();
-  if (units <= 0 || stop_) return;
-  // Only signals cut the sleep short: keys wait in the terminal until the game reads them.
-  while (!stop_ && steady_clock::now() < deadline) {
-    console_.Wait(deadline, false);
-    Pump();
-    if (repaint_) Present();
-  }
-  pace_.PauseEnded(MonotonicNs());
-}
+void TerminalMachine::SoundAt(int hz, int64_t atNs) { tones_->SoundAt(hz, atNs); }
 
-int32_t TerminalMachine::ClockSeconds() {
-  Pump();
-  int32_t seconds = SteadySeconds();
-  bool keyCame = false;
-  if (clockReads_.Repeats(seconds) && !stop_) {
-    Present();
-    pace_.Break();
-    keyCame = WaitForInput(SteadyTime(std::chrono::seconds(int64_t{seconds} + 1)));
-    seconds = SteadySeconds();
-  }
-  clockReads_.Returns(seconds, keyCame);
-  return seconds;
-}
-
-TimeOfDay TerminalMachine::TimeOfDayNow() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return {local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec,
-          static_cast<int>(now.tv_nsec / 10000000)};
-}
-
-void TerminalMachine::Sound(int hz) {
-  clockReads_.Activity();
-  tones_->SoundAt(hz, pace_.SwitchStamp(MonotonicNs()));
-}
-
-void TerminalMachine::NoSound() {
-  clockReads_.Activity();
-  tones_->NoSoundAt(pace_.SwitchStamp(MonotonicNs()));
-}
-
-void TerminalMachine::SetBlinking(bool on) {
-  clockReads_.Activity();
-  if (on != blinking_) repaint_ = true;
-  blinking_ = on;
-}
+void TerminalMachine::NoSoundAt(int64_t atNs) { tones_->NoSoundAt(atNs); }
 
 }  // namespace temiros

@@ -3,14 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "platform/clock_reads.h"
-#include "platform/machine.h"
-#include "platform/pace_clock.h"
+#include "platform/core/machine_core.h"
 #include "platform/screen.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/terminal/terminal_display.h"
@@ -20,57 +17,47 @@ namespace temiros {
 
 class ToneOutput;
 
-class TerminalMachine final : public Machine {
+class TerminalMachine final : public MachineCore {
  public:
   // Takes over the terminal; throws std::runtime_error when there is none.
   TerminalMachine();
   // Gives the terminal back exactly as it was.
   ~TerminalMachine() override;
 
-  void Attach(const Screen& screen) override;
-  KeyWord PeekKey() override;
-  KeyWord TakeKey() override;
   uint8_t KeyboardFlags() override { return flags_; }
-  void SetKeyboardFlags(uint8_t flags) override;
-  void Delay(int units) override;
-  int32_t ClockSeconds() override;
-  TimeOfDay TimeOfDayNow() override;
-  void Sound(int hz) override;
-  void NoSound() override;
-  void SetBlinking(bool on) override;
-  bool StopRequested() const override { return stop_; }
 
  private:
+  int64_t NowNs() override;
   // Takes in what arrived: signals first, then the input, decoded into the key buffer.
-  void Pump();
-  void DecodePending();
+  void TakeIn() override;
+  // Sleeps until the deadline, a signal or (forInput) input, or until an unfinished escape
+  // sequence is taken to be complete; presents the screen again if the terminal asked for it.
+  void WaitFor(int64_t deadlineNs, bool forInput) override;
   // Presents the screen if anything changed since the last time.
-  void Present();
-  // Sleeps until a key or a stop arrives (true), or until `until` (false); presents the
-  // screen again if the terminal asked for it meanwhile.
-  bool WaitForInput(std::optional<SteadyTime> until);
+  void Present() override;
+  void SoundAt(int hz, int64_t atNs) override;
+  void NoSoundAt(int64_t atNs) override;
+  void ApplyKeyboardFlags(uint8_t flags) override;
+  void Attached() override { repaint_ = true; }
+  bool KeysHeldBack() const override { return console_.TooSmall(); }
+
+  void DecodePending();
   std::optional<SteadyTime> EscapeDeadline() const;
-  bool KeyReady() const { return !keys_.empty() && !console_.TooSmall(); }
 
   TerminalConsole console_;
   TerminalDisplay display_;
   std::unique_ptr<ToneOutput> tones_;
-  const Screen* screen_ = nullptr;
 
   std::vector<TerminalEvent> pending_;      // input not decoded yet
   std::optional<SteadyTime> pendingSince_;  // when an unfinished escape sequence was first seen
-  std::deque<KeyWord> keys_;                // the keyboard buffer
 
-  uint8_t flags_ = 0;  // the keyboard toggle byte
-  bool blinking_ = true;
-  bool stop_ = false;
+  uint8_t flags_ = 0;    // the keyboard toggle byte
   bool repaint_ = true;  // the terminal's contents are unknown
   bool enlargeShown_ = false;
   uint64_t presentedVersion_ = 0;
   CursorPlace presentedCursor_;
+  bool presentedBlinking_ = true;
   uint64_t bellsRung_ = 0;
-  ClockReads clockReads_;
-  PaceClock pace_;
 };
 
 }  // namespace temiros

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <ctime>
 #include <stdexcept>
 #include <thread>
 
@@ -19,8 +18,6 @@ namespace {
 using std::chrono::steady_clock;
 
 constexpr const char* kWindowTitle = "TEMiROS5";
-// The BIOS keyboard buffer holds fifteen keys; further keys are lost, as they were there.
-constexpr size_t kKeyBufferSize = 15;
 constexpr uint8_t kToggleBits = 0xF0;
 constexpr uint8_t kBlinkBit = 0x80;
 
@@ -94,26 +91,23 @@ void WindowMachine::OpenWindow(const WindowOptions& options) {
   SDL_RaiseWindow(window_);
 }
 
-void WindowMachine::Attach(const Screen& screen) {
-  screen_ = &screen;
-  repaint_ = true;
-}
+int64_t WindowMachine::NowNs() { return MonotonicNs(); }
 
-void WindowMachine::Pump() {
+void WindowMachine::TakeIn() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(event);
-  if (StopFromOutsideCame()) stop_ = true;
+  if (StopFromOutsideCame()) RequestStop();
 }
 
 void WindowMachine::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      stop_ = true;
+      RequestStop();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          stop_ = true;
+          RequestStop();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -168,10 +162,6 @@ void WindowMachine::TakeText(const char* utf8) {
   }
 }
 
-void WindowMachine::PushKey(KeyWord key) {
-  if (keys_.size() < kKeyBufferSize) keys_.push_back(key);
-}
-
 uint8_t WindowMachine::RealToggles() const { return ToggleByteOf(SDL_GetModState()); }
 
 uint8_t WindowMachine::KeyboardFlags() {
@@ -181,8 +171,7 @@ uint8_t WindowMachine::KeyboardFlags() {
   return flags;
 }
 
-void WindowMachine::SetKeyboardFlags(uint8_t flags) {
-  clockReads_.Activity();
+void WindowMachine::ApplyKeyboardFlags(uint8_t flags) {
   // The keyboard's own locks stay as the user has them; the toggle byte the program sees and the
   // keys it gets follow what it asked for.
   forcedToggles_ = static_cast<uint8_t>((flags ^ RealToggles()) & kToggleBits & ~kInsert);
@@ -190,33 +179,34 @@ void WindowMachine::SetKeyboardFlags(uint8_t flags) {
 }
 
 void WindowMachine::Present() {
-  if (screen_ == nullptr || window_ == nullptr) return;
+  const Screen* screen = AttachedScreen();
+  if (screen == nullptr || window_ == nullptr) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
 
   const VgaPhases phases = PhasesAt(steady_clock::now() - started_);
-  const CursorPlace cursor = screen_->Cursor();
+  const CursorPlace cursor = screen->Cursor();
   const bool cursorSame = cursor.visible == drawnCursor_.visible &&
                           cursor.column == drawnCursor_.column && cursor.row == drawnCursor_.row;
-  if (!repaint_ && cursorSame && screen_->Version() == drawnVersion_ &&
-      blinking_ == drawnBlinking_ &&
+  if (!repaint_ && cursorSame && screen->Version() == drawnVersion_ &&
+      Blinking() == drawnBlinking_ &&
       (!cursorShown_ || phases.cursorShown == drawnPhases_.cursorShown) &&
       (!blinkingShown_ || phases.blinkShown == drawnPhases_.blinkShown)) {
     return;  // nothing the window shows has changed
   }
   // A change of phases alone needs no composing: the cells are those last drawn.
-  const bool composed = repaint_ || screen_->Version() != drawnVersion_;
+  const bool composed = repaint_ || screen->Version() != drawnVersion_;
   ScreenCells cells;
   if (composed) {
-    cells = screen_->Compose();
+    cells = screen->Compose();
   } else {
     for (size_t i = 0; i < cells.size(); ++i) cells[i] = drawn_[i].cell;
   }
-  drawnVersion_ = screen_->Version();
+  drawnVersion_ = screen->Version();
   drawnCursor_ = cursor;
-  drawnBlinking_ = blinking_;
+  drawnBlinking_ = Blinking();
   drawnPhases_ = phases;
-  const TextLook look{blinking_, phases.blinkShown, cursor, phases.cursorShown};
+  const TextLook look{Blinking(), phases.blinkShown, cursor, phases.cursorShown};
   const bool redrawAll = repaint_;
   std::array<PixelRect, kScreenRows> changed{};
   int count = 0;
@@ -228,8 +218,8 @@ void WindowMachine::Present() {
       const size_t at = static_cast<size_t>(row) * kScreenColumns + column;
       DrawnCell drawn{cells[at], kNoBlinkBit, false};
       if ((drawn.cell.attr & kBlinkBit) != 0) {
-        drawn.blinkLook = !blinking_ ? kBrightPaper : look.blinkShown ? kBlinkShown : kBlinkHidden;
-        blinkingCells = blinkingCells || blinking_;
+        drawn.blinkLook = !Blinking() ? kBrightPaper : look.blinkShown ? kBlinkShown : kBlinkHidden;
+        blinkingCells = blinkingCells || Blinking();
       }
       drawn.cursor = look.cursor.visible && look.cursorShown && look.cursor.column == column &&
                      look.cursor.row == row;
@@ -310,121 +300,30 @@ WindowMachine::SteadyTime WindowMachine::NextWake() const {
   return wake;
 }
 
-void WindowMachine::WaitUntil(SteadyTime deadline, bool forInput) {
-  for (;;) {
-    if (stop_ || (forInput && !keys_.empty())) return;
-    const SteadyTime now = steady_clock::now();
-    if (now >= deadline) return;
+void WindowMachine::WaitFor(int64_t deadlineNs, bool forInput) {
+  SteadyTime deadline = NextWake();
+  if (deadlineNs != kNoDeadline) {
+    deadline = std::min(deadline, SteadyTime(std::chrono::nanoseconds(deadlineNs)));
+  }
+  const SteadyTime now = steady_clock::now();
+  if (now < deadline) {
     // SDL waits in whole milliseconds. A pause sleeps the last part of one to its deadline; a
     // wait for input may wake up to a millisecond late instead, which saves a wake-up.
     const auto left = forInput ? std::chrono::ceil<std::chrono::milliseconds>(deadline - now)
                                : std::chrono::floor<std::chrono::milliseconds>(deadline - now);
+    SDL_Event event;
     if (left.count() == 0) {
       std::this_thread::sleep_until(deadline);
-      Pump();
-      return;
-    }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) != 0) {
+    } else if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) != 0) {
       Handle(event);
-      Pump();
-    } else if (forInput) {
-      return;  // the timeout has passed: the deadline, up to a millisecond late
     }
-    if (StopFromOutsideCame()) stop_ = true;
-    if (repaint_) Present();
   }
-}
-
-KeyWord WindowMachine::PeekKey() {
-  Pump();
-  if (stop_) return kEscKey;
-  if (!keys_.empty()) {
-    clockReads_.Activity();
-    return keys_.front();
-  }
-  // An empty poll does not sleep: every polling loop of the game reads the clock as well, and
-  // the clock read sleeps. So the loop that notices the end of time leaves at once.
+  TakeIn();
   Present();
-  return 0;
 }
 
-KeyWord WindowMachine::TakeKey() {
-  pace_.Break();
-  clockReads_.Activity();
-  for (;;) {
-    Pump();
-    if (stop_) return kEscKey;
-    if (!keys_.empty()) {
-      const KeyWord key = keys_.front();
-      keys_.pop_front();
-      return key;
-    }
-    Present();
-    WaitUntil(NextWake(), true);
-  }
-}
+void WindowMachine::SoundAt(int hz, int64_t atNs) { tones_->SoundAt(hz, atNs); }
 
-void WindowMachine::Delay(int units) {
-  clockReads_.Activity();
-  // Paced as on the terminal: the deadline counts from the call, or from the deadline of the
-  // pause or the stamp of the tone switch it follows at once.
-  const SteadyTime deadline =
-      SteadyTime(std::chrono::nanoseconds(pace_.PauseDeadline(MonotonicNs(), units)));
-  Pump();
-  Present();
-  if (units <= 0 || stop_) return;
-  // Keys wait in the buffer until the game reads them; blinking goes on meanwhile.
-  while (!stop_ && steady_clock::now() < deadline) {
-    WaitUntil(std::min(deadline, NextWake()), false);
-    Present();
-  }
-  pace_.PauseEnded(MonotonicNs());
-}
-
-int32_t WindowMachine::ClockSeconds() {
-  Pump();
-  int32_t seconds = SteadySeconds();
-  bool keyCame = false;
-  // A polling loop sleeps as on the terminal, still drawing the blinking and the cursor.
-  if (clockReads_.Repeats(seconds) && !stop_) {
-    Present();
-    pace_.Break();
-    while (!stop_ && keys_.empty() && SteadySeconds() == seconds) {
-      WaitUntil(NextWake(), true);
-      Present();
-    }
-    keyCame = !keys_.empty();
-    seconds = SteadySeconds();
-  }
-  clockReads_.Returns(seconds, keyCame);
-  return seconds;
-}
-
-TimeOfDay WindowMachine::TimeOfDayNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const std::tm local = *std::localtime(&seconds);
-  const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-  const auto hundredths =
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
-  return {local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec,
-          static_cast<int>(std::clamp<long long>(hundredths, 0, 99))};
-}
-
-void WindowMachine::Sound(int hz) {
-  clockReads_.Activity();
-  tones_->SoundAt(hz, pace_.SwitchStamp(MonotonicNs()));
-}
-
-void WindowMachine::NoSound() {
-  clockReads_.Activity();
-  tones_->NoSoundAt(pace_.SwitchStamp(MonotonicNs()));
-}
-
-void WindowMachine::SetBlinking(bool on) {
-  clockReads_.Activity();
-  blinking_ = on;
-}
+void WindowMachine::NoSoundAt(int64_t atNs) { tones_->NoSoundAt(atNs); }
 
 }  // namespace temiros

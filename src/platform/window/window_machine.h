@@ -9,16 +9,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/clock_reads.h"
-#include "platform/machine.h"
-#include "platform/pace_clock.h"
+#include "platform/core/machine_core.h"
 #include "platform/screen.h"
 #include "platform/window/frame_placement.h"
 #include "platform/window/screen_font.h"
@@ -39,7 +36,7 @@ struct WindowOptions {
   std::function<void()> onPresented;
 };
 
-class WindowMachine final : public Machine {
+class WindowMachine final : public MachineCore {
  public:
   using SteadyTime = std::chrono::steady_clock::time_point;
 
@@ -49,18 +46,7 @@ class WindowMachine final : public Machine {
   WindowMachine(const WindowMachine&) = delete;
   WindowMachine& operator=(const WindowMachine&) = delete;
 
-  void Attach(const Screen& screen) override;
-  KeyWord PeekKey() override;
-  KeyWord TakeKey() override;
   uint8_t KeyboardFlags() override;
-  void SetKeyboardFlags(uint8_t flags) override;
-  void Delay(int units) override;
-  int32_t ClockSeconds() override;
-  TimeOfDay TimeOfDayNow() override;
-  void Sound(int hz) override;
-  void NoSound() override;
-  void SetBlinking(bool on) override;
-  bool StopRequested() const override { return stop_; }
 
  private:
   // A cell as last drawn into the frame, so that only the cells whose look changed are drawn.
@@ -71,17 +57,23 @@ class WindowMachine final : public Machine {
     bool operator==(const DrawnCell&) const = default;
   };
 
-  void OpenWindow(const WindowOptions& options);
+  int64_t NowNs() override;
   // Takes in every event waiting.
-  void Pump();
+  void TakeIn() override;
+  // Sleeps until the deadline, a stop, or (forInput) an event, and wakes for the next phase of
+  // blink or cursor the screen shows.
+  void WaitFor(int64_t deadlineNs, bool forInput) override;
+  // Draws and shows what changed on the screen since the last frame.
+  void Present() override;
+  void SoundAt(int hz, int64_t atNs) override;
+  void NoSoundAt(int64_t atNs) override;
+  void ApplyKeyboardFlags(uint8_t flags) override;
+  void Attached() override { repaint_ = true; }
+
+  void OpenWindow(const WindowOptions& options);
   void Handle(const SDL_Event& event);
   void TakeText(const char* utf8);
-  void PushKey(KeyWord key);
-  // Draws and shows what changed on the screen since the last frame.
-  void Present();
   void PresentRects(const PixelRect* rects, int count);
-  // Sleeps until the deadline, a stop, or (forInput) a key.
-  void WaitUntil(SteadyTime deadline, bool forInput);
   // The next whole second of the clock or the next phase of blink or cursor the screen shows.
   SteadyTime NextWake() const;
   uint8_t RealToggles() const;
@@ -92,7 +84,6 @@ class WindowMachine final : public Machine {
   SDL_Window* window_ = nullptr;
   SDL_Surface* shadow_ = nullptr;  // window-sized when the window's pixels are not 32-bit RGB
   std::unique_ptr<ToneOutput> tones_;
-  const Screen* screen_ = nullptr;
   SteadyTime started_;
 
   TextFrame frame_;
@@ -105,17 +96,11 @@ class WindowMachine final : public Machine {
   bool drawnBlinking_ = true;
   VgaPhases drawnPhases_;
 
-  std::deque<KeyWord> keys_;   // the keyboard buffer
   bool awaitingText_ = false;  // a key that types text was pressed; its text is still to come
   uint8_t textScan_ = 0;       // that key's scan code
   bool swallowText_ = false;   // the last key pressed gave its word itself; drop its text
   uint8_t forcedToggles_ = 0;  // toggle bits the program turned the other way than the keyboard
   bool insertOn_ = false;      // the Insert toggle, which no keyboard keeps
-
-  bool blinking_ = true;
-  bool stop_ = false;
-  ClockReads clockReads_;
-  PaceClock pace_;
 };
 
 }  // namespace temiros

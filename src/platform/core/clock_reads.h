@@ -1,4 +1,4 @@
-// Tells a polling loop from a caller reading the clock, for both machines.
+// Tells a polling loop from a caller reading the clock.
 //
 // A third read of the same second with nothing but empty polls in between is a polling loop
 // waiting for the clock or a key: the machine lets it sleep until one of them changes. The
@@ -6,17 +6,9 @@
 // first time (the clock's first tick after the start, the start after a wait for a key).
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace temiros {
-
-// The steady clock's whole seconds, the time base of every wait.
-inline int32_t SteadySeconds() {
-  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                  std::chrono::steady_clock::now().time_since_epoch())
-                                  .count());
-}
 
 class ClockReads {
  public:

@@ -1,77 +1,14 @@
-#include "results/result_line.h"
+#include "record/result_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "experiment/results_file.h"
-#include "game.h"
-#include "support/headless_machine.h"
-#include "support/in_temp_dir.h"
+#include "record/example_line.h"
 
-namespace temiros::results {
+namespace temiros::record {
 namespace {
-
-// The example of the results file's description, byte by byte: a 3-minute game of S07 that ran
-// to the end of time, 14, 13 and 14 pieces in its three minute records, 2 reserve uses, 221 at
-// the end of time and 15 in the last blow. The description leaves the records' weights and
-// points open; these points add up to the score at time over, as they do without an overflow.
-const std::string kExampleLine = std::string("0") + "," + "S07" + "_|_" +  // head
-                                 "3" + "->" + "3" + ";" +                  // minutes
-                                 " 41" + "+" + "02" + ";" +                // drops, reserve
-                                 " 236" + "=" + " 221" + "+" + " 15" +     // scores
-                                 "_|" +                                    // end of totals
-                                 "_1;12,14,070_" + "_2;07,13,081_" + "_3;03,14,070_";
-
-TEST(ResultLineTest, ReadsTheExampleLine) {
-  const LineResult result = ParseResultLine(kExampleLine);
-  ASSERT_TRUE(result.record.has_value()) << result.error;
-  const GameRecord& r = *result.record;
-  EXPECT_EQ(r.sequence, 0);
-  EXPECT_EQ(r.subject, "S07");
-  EXPECT_EQ(r.subjectEncoding, SubjectEncoding::kUtf8);
-  EXPECT_EQ(r.minutesSet, 3);
-  EXPECT_EQ(r.minutesReached, 3);
-  EXPECT_EQ(r.drops, 41);
-  EXPECT_EQ(r.reserveUses, 2);
-  EXPECT_EQ(r.score, 236);
-  EXPECT_EQ(r.scoreAtTimeOver, 221);
-  EXPECT_EQ(r.lastBlowPoints, 15);
-  EXPECT_EQ(r.ended, Ending::kTime);
-  ASSERT_EQ(r.minutes.size(), 3u);
-  const int expected[3][4] = {{1, 12, 14, 70}, {2, 7, 13, 81}, {3, 3, 14, 70}};
-  for (size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(r.minutes[k].minute, expected[k][0]);
-    EXPECT_EQ(r.minutes[k].emptyWeight, expected[k][1]);
-    EXPECT_EQ(r.minutes[k].drops, expected[k][2]);
-    EXPECT_EQ(r.minutes[k].points, expected[k][3]);
-  }
-}
-
-// The game's own writer gives exactly the example line for the example's counters.
-class ExampleFromTheGame : public InTempDir {};
-TEST_F(ExampleFromTheGame, IsTheLineTheGameWrites) {
-  HeadlessMachine m;
-  Game g(m);
-  g.results.subjectName = "S07";
-  g.flow.gameMinutes = 3;
-  for (const auto [minute, weight, drops, points] :
-       {std::array<int16_t, 4>{1, 12, 14, 70}, {2, 7, 13, 81}, {3, 3, 14, 70}}) {
-    g.pacing.minutesElapsed = minute;
-    g.flow.entryWeight = weight;
-    g.results.minuteDrops = drops;
-    g.points.minutePoints = points;
-    AppendMinuteRecord(g);
-  }
-  g.results.reserveUses = 2;
-  g.points.score = 236;
-  g.points.scoreAtTimeOver = 221;
-  g.points.lastBlowPoints = 15;
-  ASSERT_TRUE(OpenResultsFile(g));
-  WriteResultLine(g);
-  EXPECT_EQ(Contents("S07.tr5"), kExampleLine + "\r\n");
-}
 
 // Subjects are written unescaped: whatever separators they hold, the line is read from both
 // ends and the subject comes back whole.
@@ -127,7 +64,7 @@ TEST_P(GoodLineTest, IsRead) {
   const GoodLine& c = GetParam();
   const LineResult result = ParseResultLine(c.line);
   ASSERT_TRUE(result.record.has_value()) << result.error;
-  EXPECT_EQ(result.record->ended, c.ended);
+  EXPECT_EQ(EndingOf(*result.record), c.ended);
   EXPECT_EQ(result.record->minutesReached, c.minutesReached);
   EXPECT_EQ(result.record->drops, c.drops);
   EXPECT_EQ(result.record->reserveUses, c.reserveUses);
@@ -279,6 +216,41 @@ TEST_P(BrokenLineTest, IsRefusedWithItsFault) {
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenLineTest, ::testing::ValuesIn(kBrokenLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A crafted line cannot drive the terminal its messages go to: the line's own text is shown
+// escaped and cut short, and every message is one line.
+TEST(BrokenLineQuotingTest, ShowsTheLinesTextEscapedAndCutShort) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::string error;
+  } cases[] = {
+      {"TerminalCodesInAField", "\x1b[2J\x1b]0;x\x07,S07_|_3->3; 41+02; 236= 221+ 15_|" + kRecords,
+       "field 1 (sequence) is not a number: \"\\x1b[2J\\x1b]0;x\\x07\""},
+      {"LongField", std::string(5000, '7') + "x,S07_|_3->3; 41+02; 236= 221+ 15_|" + kRecords,
+       "field 1 (sequence) is not a number: \"" + std::string(40, '7') + "...\""},
+      {"LongTextAfterTheRecords",
+       "0,S07_|_3->3; 41+02; 236= 221+ 15_|" + kRecords + "\r\x1b[1A" + std::string(3000, 'z'),
+       "text after minute record 3: \"\\x0d\\x1b[1A" + std::string(35, 'z') + "...\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LineResult result = ParseResultLine(c.line);
+    EXPECT_FALSE(result.record.has_value());
+    EXPECT_EQ(result.error, c.error);
+  }
+}
+
+TEST(BrokenLineQuotingTest, NoMessageHoldsAControlCharacter) {
+  for (const BrokenLine& c : kBrokenLines) {
+    const std::string error = ParseResultLine(c.line).error;
+    for (char ch : error) {
+      const auto b = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(b >= 0x20 && b != 0x7F) << c.name << ": " << error;
+    }
+    EXPECT_LT(error.size(), 200u) << c.name;
+  }
+}
+
 struct SubjectCase {
   const char* name;
   std::string bytes;
@@ -314,7 +286,7 @@ TEST(ResultLineTest, ReadsSubjectsInUtf8AndInCodePage866) {
         ParseResultLine("0," + c.bytes + "_|_2->2;  9+03;  12=  12+  0_|_2;16,09,012_");
     ASSERT_TRUE(result.record.has_value()) << result.error;
     EXPECT_EQ(result.record->subject, c.utf8);
-    EXPECT_EQ(result.record->subjectEncoding, c.encoding);
+    EXPECT_EQ(result.subjectEncoding, c.encoding);
   }
   // Nine Cyrillic letters are nine characters, in either encoding.
   EXPECT_TRUE(ParseResultLine("0,\x8F\x8F\x8F\x8F\x8F\x8F\x8F\x8F\x8F_|_2->2;  0+00;   0=   0+  "
@@ -322,17 +294,5 @@ TEST(ResultLineTest, ReadsSubjectsInUtf8AndInCodePage866) {
                   .record.has_value());
 }
 
-TEST(EndingTest, ATimeGameIsOneThatReachedItsTime) {
-  const struct {
-    int set, reached;
-    Ending ended;
-  } cases[] = {{2, 1, Ending::kEsc},  {2, 2, Ending::kTime}, {2, 3, Ending::kTime},
-               {9, 8, Ending::kEsc},  {9, 9, Ending::kTime}, {9, 10, Ending::kTime},
-               {5, 12, Ending::kTime}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(EndingOf(c.set, c.reached), c.ended) << c.set << "->" << c.reached;
-  }
-}
-
 }  // namespace
-}  // namespace temiros::results
+}  // namespace temiros::record

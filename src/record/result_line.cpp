@@ -1,11 +1,12 @@
-#include "results/result_line.h"
+#include "record/result_line.h"
 
 #include <array>
 
-#include "results/record_checks.h"
-#include "results/subject_text.h"
+#include "record/quoted_text.h"
+#include "record/record_checks.h"
+#include "record/subject_text.h"
 
-namespace temiros::results {
+namespace temiros::record {
 namespace {
 
 // The game's values are 16-bit; a wider number cannot come from it.
@@ -48,15 +49,6 @@ constexpr TotalsField kRecordFields[] = {
     {{6, "drops", "%02d", Padding::kZeros, 2}, ","},
     {{8, "points", "%03d", Padding::kZeros, 3}, ""},
 };
-
-std::string Quoted(std::string_view text) {
-  std::string q;
-  q.reserve(text.size() + 2);
-  q += '"';
-  q.append(text);
-  q += '"';
-  return q;
-}
 
 // "field 9 (drops)", after "minute record 2: " for a field of a minute record (record > 0).
 std::string FieldName(const Field& f, int record) {
@@ -116,11 +108,11 @@ std::string NumberFaultText(NumberFault fault, std::string_view text, const Fiel
     case NumberFault::kEmpty:
       return name + " is empty";
     case NumberFault::kNotANumber:
-      return name + " is not a number: " + Quoted(text);
+      return name + " is not a number: " + QuotedExcerpt(text);
     case NumberFault::kTooLarge:
-      return name + " is too large: " + Quoted(text);
+      return name + " is too large: " + QuotedExcerpt(text);
     default:
-      return name + " " + Quoted(text) + " is not written as " + std::string(f.format);
+      return name + " " + QuotedExcerpt(text) + " is not written as " + std::string(f.format);
   }
 }
 
@@ -189,7 +181,7 @@ bool ReadFields(std::string_view text, const TotalsField (&fields)[N],
       if (!LiteralAt(text, end, t.end)) end = NextLiteral(text, at, fields, starts);
       if (!LiteralAt(text, end, t.end)) {
         error = (record > 0 ? "minute record " + std::to_string(record) + ": " : std::string()) +
-                "no " + Quoted(t.end) + " after " + FieldName(t.field, 0);
+                "no " + QuotedExcerpt(t.end) + " after " + FieldName(t.field, 0);
         return false;
       }
     }
@@ -241,15 +233,15 @@ bool ReadMinuteLog(std::string_view log, std::vector<MinuteRecord>& records, std
     }
     const int record = static_cast<int>(records.size()) + 1;
     if (log[i] != '_') {
-      error = records.empty() ? "the minute records do not begin with \"_\": " + Quoted(log)
+      error = records.empty() ? "the minute records do not begin with \"_\": " + QuotedExcerpt(log)
                               : "text after minute record " + std::to_string(records.size()) +
-                                    ": " + Quoted(log.substr(i));
+                                    ": " + QuotedExcerpt(log.substr(i));
       return false;
     }
     const size_t close = log.find('_', i + 1);
     if (close == std::string_view::npos) {
       error = "minute record " + std::to_string(record) +
-              ": cut off, no closing \"_\": " + Quoted(log.substr(i));
+              ": cut off, no closing \"_\": " + QuotedExcerpt(log.substr(i));
       return false;
     }
     if (!ReadFields(log.substr(i + 1, close - i - 1), kRecordFields, kRecordStarts, record, v,
@@ -265,15 +257,9 @@ LineResult Failure(std::string error) { return {std::nullopt, std::move(error)};
 
 }  // namespace
 
-Ending EndingOf(int minutesSet, int minutesReached) {
-  return minutesReached >= minutesSet ? Ending::kTime : Ending::kEsc;
-}
-
-std::string_view EndingName(Ending e) { return e == Ending::kTime ? "time" : "esc"; }
-
 LineResult ParseResultLine(std::string_view line) {
   if (line.empty()) return Failure("the line is empty");
-  GameRecord r;
+  ResultRecord r;
   std::string error;
 
   const size_t comma = line.find(',');
@@ -311,12 +297,10 @@ LineResult ParseResultLine(std::string_view line) {
 
   DecodedSubject decoded = DecodeSubject(subject);
   r.subject = std::move(decoded.text);
-  r.subjectEncoding = decoded.encoding;
-  r.ended = EndingOf(r.minutesSet, r.minutesReached);
 
   error = CheckRecord(r);
   if (!error.empty()) return Failure(error);
-  return {std::move(r), ""};
+  return {std::move(r), "", decoded.encoding};
 }
 
-}  // namespace temiros::results
+}  // namespace temiros::record

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "results/result_line.h"
+#include "record/result_record.h"
 
-namespace temiros::results {
+namespace temiros::record {
 
 // The longest subject the requisites dialog takes, in characters.
 inline constexpr int kLongestSubject = 9;
@@ -22,6 +22,6 @@ inline constexpr int kLongestSubject = 9;
 //   the board sets the score back, never up);
 // - a game left early has no minute record after the minutes reached, and neither a score at
 //   time over nor a last blow.
-std::string CheckRecord(const GameRecord& r);
+std::string CheckRecord(const ResultRecord& r);
 
-}  // namespace temiros::results
+}  // namespace temiros::record

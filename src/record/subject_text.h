@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "results/result_line.h"
+#include "record/result_line.h"
 
-namespace temiros::results {
+namespace temiros::record {
 
 struct DecodedSubject {
   std::string text;  // UTF-8
@@ -24,4 +24,4 @@ DecodedSubject DecodeSubject(std::string_view bytes);
 // The number of characters (code points) in valid UTF-8 text.
 int CharacterCount(std::string_view utf8);
 
-}  // namespace temiros::results
+}  // namespace temiros::record

@@ -1,4 +1,4 @@
-#include "platform/pace_clock.h"
+#include "platform/core/pace_clock.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "results/record_checks.h"
+#include "record/record_checks.h"
 
 #include <cstdio>
 
-#include "results/subject_text.h"
+#include "record/subject_text.h"
 
-namespace temiros::results {
+namespace temiros::record {
 namespace {
 
 constexpr int kShortestGame = 2;
@@ -30,7 +30,7 @@ std::string SubjectFault(const std::string& subject) {
   return "";
 }
 
-std::string CountFault(const GameRecord& r) {
+std::string CountFault(const ResultRecord& r) {
   const struct {
     const char* name;
     int value;
@@ -62,7 +62,7 @@ std::string CountFault(const GameRecord& r) {
   return "";
 }
 
-std::string MinuteFault(const GameRecord& r) {
+std::string MinuteFault(const ResultRecord& r) {
   int previous = 0;
   long drops = 0;
   for (size_t k = 0; k < r.minutes.size(); ++k) {
@@ -83,7 +83,7 @@ std::string MinuteFault(const GameRecord& r) {
   return "";
 }
 
-std::string TimeGameFault(const GameRecord& r) {
+std::string TimeGameFault(const ResultRecord& r) {
   if (r.minutes.empty()) return "a game that ran to its end has no minute record";
   const MinuteRecord& last = r.minutes.back();
   if (last.minute != r.minutesReached) {
@@ -111,7 +111,7 @@ std::string TimeGameFault(const GameRecord& r) {
   return "";
 }
 
-std::string EscGameFault(const GameRecord& r) {
+std::string EscGameFault(const ResultRecord& r) {
   if (!r.minutes.empty() && r.minutes.back().minute > r.minutesReached) {
     return "minute record " + N(static_cast<int>(r.minutes.size())) + " is for minute " +
            N(r.minutes.back().minute) + ", after the minutes reached (" + N(r.minutesReached) +
@@ -127,7 +127,7 @@ std::string EscGameFault(const GameRecord& r) {
 
 }  // namespace
 
-std::string CheckRecord(const GameRecord& r) {
+std::string CheckRecord(const ResultRecord& r) {
   std::string fault = SubjectFault(r.subject);
   if (!fault.empty()) return fault;
   if (r.minutesSet < kShortestGame || r.minutesSet > kLongestGame) {
@@ -139,7 +139,7 @@ std::string CheckRecord(const GameRecord& r) {
     return "field 7 (minutes_reached) is 0, but a game left in its first minute writes no line";
   }
   if (!(fault = MinuteFault(r)).empty()) return fault;
-  return r.ended == Ending::kTime ? TimeGameFault(r) : EscGameFault(r);
+  return EndingOf(r) == Ending::kTime ? TimeGameFault(r) : EscGameFault(r);
 }
 
-}  // namespace temiros::results
+}  // namespace temiros::record

@@ -1,4 +1,4 @@
-#include "results/subject_text.h"
+#include "record/subject_text.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "platform/code_page.h"
 #include "platform/utf8.h"
 
-namespace temiros::results {
+namespace temiros::record {
 namespace {
 
 // Code page 866, upper half: the characters of the bytes 0x80..0xFF. The lower half is ASCII.
@@ -82,4 +82,4 @@ int CharacterCount(std::string_view utf8) {
   }));
 }
 
-}  // namespace temiros::results
+}  // namespace temiros::record
