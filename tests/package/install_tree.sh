@@ -3,10 +3,11 @@
 # `cmake --install` under a prefix of its own puts every file where the system's own programs
 # keep theirs, and the installed programs run from there: both answer, and the window looks
 # for its fonts in the prefix's own data folder before the system's.
-#   install_tree.sh BUILD_DIR VERSION
+#   install_tree.sh BUILD_DIR VERSION window|no-window   (whether the build has the window)
 set -euo pipefail
 build="$1"
 version="$2"
+window="$3"
 prefix="$(mktemp -d)"
 trap 'rm -rf "${prefix}"' EXIT
 failures=0
@@ -28,7 +29,7 @@ share/doc/temiros/LICENSE
 share/doc/temiros/README.md
 share/man/man1/temiros-results.1
 share/man/man6/temiros.6"
-if grep -q TEMIROS_HAVE_WINDOW "${build}/CMakeFiles/temiros.dir/flags.make" 2> /dev/null; then
+if [[ "${window}" == window ]]; then
   expected+="
 share/applications/temiros.desktop
 share/icons/hicolor/scalable/apps/temiros.svg"
@@ -43,7 +44,7 @@ check "temiros-results --help from the prefix" \
 
 # A broken font in the prefix's data folder is the one the window reads, and it says so; the
 # system's fonts are not reached.
-if grep -qx "share/applications/temiros.desktop" <<< "${expected}"; then
+if [[ "${window}" == window ]]; then
   mkdir -p "${prefix}/share/temiros/fonts"
   echo "not a font" > "${prefix}/share/temiros/fonts/default8x16.psf.gz"
   status=0
