@@ -42,12 +42,16 @@ echo "== Clang build: unit tests"
 build build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "${root}/build-clang" --output-on-failure -j"${jobs}" -LE e2e
 
-echo "== Debian package: lintian, installed into a clean Debian root"
+echo "== Debian package: lintian; installed into a clean Debian root beside the Windows build"
 "${root}/tools/build-deb.sh"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "${root}/build-deb/CMakeCache.txt")"
 deb="${root}/dist/temiros_${version}_$(dpkg --print-architecture).deb"
 lintian --fail-on error,warning "${deb}"
-bash "${root}/tests/package/deb_in_clean_root.sh" "${deb}" "${version}"
+# Most of its time is spent waiting for Debian's mirror, so it runs while Windows builds.
+clean_root_log="${root}/build-deb/clean-root.log"
+bash "${root}/tests/package/deb_in_clean_root.sh" "${deb}" "${version}" > "${clean_root_log}" 2>&1 &
+clean_root_test=$!
+trap 'kill "${clean_root_test}" 2> /dev/null || true' EXIT
 
 echo "== Windows build: unit tests under Wine, the same games as on Linux"
 "${root}/tools/build-windows.sh" \
@@ -57,3 +61,9 @@ if [[ -x /usr/lib/wine/wine64 ]]; then
 else
   echo "Wine is not installed: the Windows tests were built, not run"
 fi
+
+echo "== Debian package in a clean Debian root"
+clean_root_status=0
+wait "${clean_root_test}" || clean_root_status=$?
+cat "${clean_root_log}"
+exit "${clean_root_status}"
