@@ -2,12 +2,15 @@
 # SPDX-License-Identifier: MIT
 """Draws the program's icon, a piece of three coloured cells standing on a dark board, as
 packaging/temiros.svg (the desktop entry's) and packaging/temiros.ico (the Windows programs'),
-both from the one grid of squares below. Run it again after changing the picture."""
+both from the one grid of squares below. Run it again after changing the picture; with a folder
+as its argument it writes the two files there instead."""
 import pathlib
 import struct
+import sys
 import zlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent / "packaging"
+ROOT = (pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else
+        pathlib.Path(__file__).resolve().parent.parent / "packaging")
 UNITS = 16  # the picture is a 16 x 16 grid of squares
 
 BOARD = (0x00, 0x00, 0xAA)
