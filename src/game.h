@@ -43,7 +43,7 @@ constexpr bool IsBoardCell(int column, int row) {
   return column >= 0 && column < kBoardColumns && row >= 0 && row < kBoardRows;
 }
 
-// States with a few values keep their numbers, the ones the game's description gives them.
+// States with a few values keep the numbers the game has always given them.
 
 // The course of the game.
 enum class GameState : int16_t { kNoPlay = 0, kTimedGame = 1, kTimeOver = 2 };
@@ -95,7 +95,6 @@ struct ColourState {
   int16_t cellColour = 0;
   int16_t cellContrast = 0;
   int16_t greyColour = 0;
-  int16_t greyContrast = 0;
 };
 
 // The random generator and the colour sequence (services/random, services/colour_sequence).
@@ -173,7 +172,7 @@ struct BoardState {
   std::array<int16_t, kBoardColumns> columnEmpty{};
 };
 
-// The piece in play, the next one and the reserve (field/piece, field/reserve, field/turn_start).
+// The piece in play, the next one and the reserve (field/piece, field/turn_start).
 struct PieceState {
   std::array<uint8_t, 3> pieceCodes{};  // colour codes 1..6, bottom cell first
   int16_t pieceColumn = kEntryColumn;
@@ -184,7 +183,7 @@ struct PieceState {
   ReserveState reserveState = ReserveState::kEmpty;
 };
 
-// Points and score (setup/game_panels, panels/final_score).
+// Points and score (panels/game_panels, panels/final_score).
 struct PointsState {
   int16_t turnPoints = 0;
   int16_t removalPoints = 0;
@@ -195,7 +194,8 @@ struct PointsState {
   int16_t barTopY = 0;  // top row of the chain bar
 };
 
-// The experiment's requisites and its results (setup/requisites_dialog, setup/results_file).
+// The experiment's requisites and its results (experiment/requisites_dialog,
+// experiment/results_file).
 struct ResultsState {
   std::string subjectName;  // as typed, code page bytes, at most 9 characters
   ResultsStore store;       // the directory the run started in, and the file open for appending
@@ -209,21 +209,21 @@ struct ResultsState {
   std::string saveError;
 };
 
-// The number writers and the line input (setup/number_fields).
+// The number writers and the line input (widgets/number_fields).
 struct InputState {
   std::array<uint8_t, 82> lineBuffer{};
   std::string inputText;
   int16_t inputValue = 0;
 };
 
-// The big clock (panels/clock).
+// The big clock (panels/clock_panels).
 struct ClockState {
   int32_t clockStart = 0;
   int16_t shownSecond = 0;
   int16_t shownMinutes = 0;  // the minutes the clock's left panel shows
 };
 
-// Drawing state of the big digits (panels/panel_ops).
+// Drawing state of the big digits (widgets/panel_ops, widgets/big_digits).
 struct PanelState {
   uint8_t inkChar = 0;
   uint8_t paperChar = 0;
@@ -235,13 +235,13 @@ struct PanelState {
 struct Windows {
   WindowId screenWindow = 0;
   TextBox leftPillarBox, stripeBox, rightPillarBox, topBarBox, subBarBox, bottomBarBox;
-  TextBox requisitesBox, spareTextBox2, spareTextBox1;
+  TextBox requisitesBox, spareTextBox1;
   TextBox kolBox, blankBox, barBox, pointsBox, scoreBox;
   TextBox messageBox, indicatorBox;
   TextBox bannerEdgeBox, bannerRuleBox, noticeBox, backdropBox;
   std::array<TextBox, 11> titleRowBoxes;  // boxes 0..6 exist when showBanners is 1
   WindowId escWindow = 0, lastWindow = 0, bigLeftWindow = 0, bigRightWindow = 0;
-  WindowId clockFrameWindow = 0, spareWindowB = 0, spareWindowA = 0;
+  WindowId clockFrameWindow = 0;
   WindowId boardWindow = 0, cornerWindow = 0, reserveWindow = 0, carrierWindow = 0;
 };
 

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/utf8_paths.h"
+#include "results/binary_output.h"
 #include "results/record_program.h"
 #include "results/results_program.h"
 
 int main(int argc, char** argv) {
+  temiros::results::UseBinaryStandardOutput();
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args = temiros::Utf8Arguments(argc, argv);
   if (temiros::results::AsksForRecords(args)) {

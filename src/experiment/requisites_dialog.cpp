@@ -91,7 +91,7 @@ void RequisitesDialog(Game& g) {
   TextBox& box = g.windows.requisitesBox;
   const Layout& l = g.layout;
   MoveBox(g, box, l.dialogLeft - 4, l.dialogTop - 3, l.dialogRight + 4, l.dialogBottom - 1, 0);
-  FrameBox(g, box, 'Y', 'b', kDoubleFrameKind, " REQUISITS of ZURI ");
+  FrameBox(g, box, 'Y', 'b', kDoubleFrameKind, kRequisitesTitle);
   // Once a stop has been asked for every key reads as Esc, which would start the dialog over
   // for ever; the checks let it end instead.
   while (!g.machine.StopRequested()) {

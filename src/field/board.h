@@ -9,9 +9,6 @@
 
 namespace temiros {
 
-inline constexpr int16_t boardColumns = kBoardColumns;
-inline constexpr int16_t boardRows = kBoardRows;
-
 // Paints the window light grey and empties every slot of the board, the sentinel row included.
 void ClearBoard(Game& g, WindowId w);
 

@@ -17,10 +17,10 @@ struct Scan {
 };
 
 constexpr std::array<Scan, 4> kScans = {{
-    {1, true, 0, boardColumns - 3, 0, boardRows - 1},
-    {2, false, 0, boardColumns - 1, 0, boardRows - 3},
-    {3, true, 0, boardColumns - 3, 0, boardRows - 3},
-    {4, true, 2, boardColumns - 1, 0, boardRows - 3},
+    {1, true, 0, kBoardColumns - 3, 0, kBoardRows - 1},
+    {2, false, 0, kBoardColumns - 1, 0, kBoardRows - 3},
+    {3, true, 0, kBoardColumns - 3, 0, kBoardRows - 3},
+    {4, true, 2, kBoardColumns - 1, 0, kBoardRows - 3},
 }};
 
 // Opens a line of the scan's direction at (column, row) if one starts there, marking it.
@@ -45,7 +45,7 @@ bool OpenLine(Game& g, int direction, int column, int row) {
 
 }  // namespace
 
-int16_t FindLines(Game& g, WindowId /*w*/) {
+int16_t FindLines(Game& g) {
   int16_t lines = 0;
   for (auto& plane : g.board.lineMarks) {
     for (auto& column : plane) column.fill(0);

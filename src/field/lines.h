@@ -18,6 +18,6 @@ inline constexpr std::array<BoardStep, 4> kLineSteps = {{{+1, 0}, {0, +1}, {+1, 
 
 // Marks every straight run of three or more equal cells in lineMarks (plane 0 any line, 1..4
 // by direction) and returns how many lines it found. Draws nothing.
-int16_t FindLines(Game& g, WindowId w);
+int16_t FindLines(Game& g);
 
 }  // namespace temiros

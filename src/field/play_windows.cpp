@@ -4,7 +4,7 @@
 #include "platform/glyphs.h"
 #include "services/colours.h"
 #include "services/pacing.h"
-#include "widgets/windows.h"
+#include "widgets/window_ops.h"
 
 namespace temiros {
 void CreatePlayWindow(Game& g, WindowId& handle, int x1, int y1, int x2, int y2, int noFrame) {

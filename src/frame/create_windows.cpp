@@ -15,12 +15,11 @@ namespace {
 
 std::vector<TextBox*> ParkedBoxesFirst(Windows& w) {
   return {&w.leftPillarBox, &w.stripeBox,    &w.rightPillarBox, &w.topBarBox,
-          &w.subBarBox,     &w.bottomBarBox, &w.requisitesBox,  &w.spareTextBox2};
+          &w.subBarBox,     &w.bottomBarBox, &w.requisitesBox};
 }
 
 std::vector<WindowId*> Panels(Windows& w) {
-  return {&w.escWindow,        &w.lastWindow,   &w.bigLeftWindow, &w.bigRightWindow,
-          &w.clockFrameWindow, &w.spareWindowB, &w.spareWindowA};
+  return {&w.escWindow, &w.lastWindow, &w.bigLeftWindow, &w.bigRightWindow, &w.clockFrameWindow};
 }
 
 std::vector<TextBox*> ParkedBoxesSecond(Windows& w) {

@@ -120,7 +120,7 @@ int16_t PlayTurn(Game& g) {
       "drop", {NumberField("column", g.piece.pieceColumn), NumberField("row", g.piece.pieceRow)});
 
   WindowId board = g.windows.boardWindow;
-  int16_t lines = FindLines(g, board);
+  int16_t lines = FindLines(g);
   if (lines == 0) {
     g.flow.turnOutcome = TurnOutcome::kLandedNoLine;
     return 1;
@@ -134,7 +134,7 @@ int16_t PlayTurn(Game& g) {
     g.events.Add("chain",
                  {NumberField("pass", g.flow.chainStep + 1), NumberField("lines", lines),
                   NumberField("cells", counted), NumberField("points", g.points.removalPoints)});
-    lines = FindLines(g, board);
+    lines = FindLines(g);
     if (lines == 0) return 1;
     NextChainStep(g);
   }

@@ -48,7 +48,7 @@ int16_t EnterRequisites(Game& g) {
   const Layout& l = g.layout;
   TextBox& box = g.windows.requisitesBox;
   MoveBox(g, box, l.dialogLeft - 4, l.dialogTop - 3, l.dialogRight + 4, l.dialogBottom - 1, 0);
-  FrameBox(g, box, 'Y', 'b', kDoubleFrameKind, " REQUISITS of ZURI ");
+  FrameBox(g, box, 'Y', 'b', kDoubleFrameKind, kRequisitesTitle);
   RaiseBanner(g, l.dialogTop - 5, 10, 10);
   RequisitesDialog(g);
   g.random.seedOffset = 0;

@@ -112,7 +112,7 @@ std::string Visible(std::string line) {
 }
 
 void AppendNumber(std::string& out, int64_t value, TableFormat format) {
-  AppendField(out, std::to_string(value), format);
+  AppendField(out, std::to_string(value), TableStyle{format});
 }
 
 void EventRows(std::string& out, const std::string& file, const RecordedGame& game,
@@ -120,20 +120,20 @@ void EventRows(std::string& out, const std::string& file, const RecordedGame& ga
   const std::string subject = game.Subject();
   for (const RecordLine& l : game.lines) {
     if (IsAnswer(l.kind)) continue;
-    AppendField(out, file, format);
+    AppendField(out, file, TableStyle{format});
     out += format == TableFormat::kCsv ? ',' : '\t';
     AppendNumber(out, game.number, format);
     out += format == TableFormat::kCsv ? ',' : '\t';
-    AppendField(out, subject, format);
+    AppendField(out, subject, TableStyle{format});
     out += format == TableFormat::kCsv ? ',' : '\t';
     AppendNumber(out, l.ms, format);
     out += format == TableFormat::kCsv ? ',' : '\t';
-    AppendField(out, l.kind, format);
+    AppendField(out, l.kind, TableStyle{format});
     for (size_t c = 5; c < kEventColumns.size(); ++c) {
       out += format == TableFormat::kCsv ? ',' : '\t';
       std::string value(l.Field(kEventColumns[c]).value_or(""));
       if (kEventColumns[c] == "text") value = Visible(value);
-      AppendField(out, value, format);
+      AppendField(out, value, TableStyle{format});
     }
     out += '\n';
   }
@@ -194,11 +194,11 @@ void PieceRows(std::string& out, const std::string& file, const RecordedGame& ga
     if (value >= 0) out += std::to_string(value);
   };
   for (const PieceRow& p : Pieces(game)) {
-    AppendField(out, file, format);
+    AppendField(out, file, TableStyle{format});
     out += separator;
     AppendNumber(out, game.number, format);
     out += separator;
-    AppendField(out, subject, format);
+    AppendField(out, subject, TableStyle{format});
     out += separator;
     AppendNumber(out, p.piece, format);
     optional(p.enteredMs);
@@ -208,7 +208,7 @@ void PieceRows(std::string& out, const std::string& file, const RecordedGame& ga
     optional(p.rotations);
     optional(p.refused);
     out += separator;
-    AppendField(out, p.reserve, format);
+    AppendField(out, p.reserve, TableStyle{format});
     optional(p.column);
     optional(p.row);
     optional(p.points);
@@ -327,7 +327,7 @@ bool RecoverFile(const std::string& file, const RecordFile& record, bool dryRun,
 }
 
 void Header(std::string& out, std::span<const std::string_view> columns, TableFormat format) {
-  AppendHeader(out, columns, format);
+  AppendHeader(out, columns, TableStyle{format});
 }
 
 }  // namespace

@@ -29,14 +29,13 @@ struct GreyEntry {
   int8_t code;
   int8_t letter;
   int16_t colour;
-  int16_t contrast;
 };
 
 constexpr GreyEntry kGreys[] = {
-    {1, 'W', 15, 0},
-    {2, 'w', 7, 0},
-    {3, 'n', 8, 15},
-    {4, 'N', 0, 15},
+    {1, 'W', 15},
+    {2, 'w', 7},
+    {3, 'n', 8},
+    {4, 'N', 0},
 };
 
 const ColourEntry* Find(std::span<const ColourEntry> table, int8_t code) {
@@ -98,7 +97,6 @@ int16_t GreyOf(Game& g, int8_t code) {
   for (const GreyEntry& grey : kGreys) {
     if (grey.code == code || grey.letter == code) {
       g.colours.greyColour = grey.colour;
-      g.colours.greyContrast = grey.contrast;
       return grey.colour;
     }
   }

@@ -8,7 +8,7 @@
 #include "widgets/box_checks.h"
 #include "widgets/box_windows.h"
 #include "widgets/box_writers.h"
-#include "widgets/windows.h"
+#include "widgets/window_ops.h"
 
 namespace temiros {
 

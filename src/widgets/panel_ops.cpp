@@ -3,7 +3,7 @@
 #include "services/clock.h"
 #include "services/colours.h"
 #include "services/pacing.h"
-#include "widgets/windows.h"
+#include "widgets/window_ops.h"
 
 namespace temiros {
 

@@ -28,7 +28,7 @@ TEST_P(FindLinesTest, CountsAndMarksEveryRun) {
   Game g(m);
   SetBoard(g, c.board);
 
-  EXPECT_EQ(FindLines(g, g.windows.boardWindow), c.lines);
+  EXPECT_EQ(FindLines(g), c.lines);
   EXPECT_EQ(MarkRows(g, 0), FullRows(c.anyLine)) << "plane 0";
   EXPECT_EQ(MarkRows(g, 1), FullRows(c.horizontal)) << "plane 1";
   EXPECT_EQ(MarkRows(g, 2), FullRows(c.vertical)) << "plane 2";
@@ -132,7 +132,7 @@ TEST(FindLines, EmptyBoardClearsEveryPlaneAndRefreshesTheEmptyColumns) {
   }
   g.board.columnEmpty.fill(0);
 
-  EXPECT_EQ(FindLines(g, g.windows.boardWindow), 0);
+  EXPECT_EQ(FindLines(g), 0);
   for (int plane = 0; plane < 6; ++plane) {
     EXPECT_EQ(MarkRows(g, plane), FullRows({})) << "plane " << plane;
   }
@@ -148,7 +148,7 @@ TEST(FindLines, WalkStopsAtTheTopRowWhateverTheSlotAboveHolds) {
   // Even a slot above row 14 holding the run's colour must not extend the walk off the board.
   g.board.board[3][kBoardSlots - 1] = ColourOfBoardLetter('B');
 
-  EXPECT_EQ(FindLines(g, g.windows.boardWindow), 1);
+  EXPECT_EQ(FindLines(g), 1);
   EXPECT_EQ(MarkRows(g, 2), MarkRows(g, 0));
   EXPECT_EQ(MarkRows(g, 2), AtTop({"...x...", "...x...", "...x..."}));
   EXPECT_EQ(MarkRows(g, 1), FullRows({}));

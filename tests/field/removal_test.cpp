@@ -14,7 +14,7 @@ namespace {
 struct RemovalGame : FieldGame {
   void Count(const std::vector<std::string>& rows, int16_t stepPoints) {
     ShowBoard(rows);
-    ASSERT_GT(FindLines(g, g.windows.boardWindow), 0);
+    ASSERT_GT(FindLines(g), 0);
     g.flow.stepPoints = stepPoints;
     CountLines(g, g.windows.boardWindow);
   }
@@ -57,7 +57,7 @@ class CountLinesTest : public testing::TestWithParam<CountCase>, protected Remov
 TEST_P(CountLinesTest, EveryCellCountsStepPointsPerLineWithAClickEach) {
   const CountCase& c = GetParam();
   ShowBoard(c.board);
-  ASSERT_GT(FindLines(g, g.windows.boardWindow), 0);
+  ASSERT_GT(FindLines(g), 0);
   g.flow.gameState = GameState{c.gameState};
   g.flow.stepPoints = c.stepPoints;
   g.points.removalPoints = 99;

@@ -24,15 +24,13 @@ class CreateWindowsTest : public LaidOutGameTest {
   // Every parked window in the order it is created.
   std::vector<WindowId> ParkedWindows() {
     Windows& w = g.windows;
-    return {w.leftPillarBox.window, w.stripeBox.window,     w.rightPillarBox.window,
-            w.topBarBox.window,     w.subBarBox.window,     w.bottomBarBox.window,
-            w.requisitesBox.window, w.spareTextBox2.window, w.escWindow,
-            w.lastWindow,           w.bigLeftWindow,        w.bigRightWindow,
-            w.clockFrameWindow,     w.spareWindowB,         w.spareWindowA,
-            w.kolBox.window,        w.blankBox.window,      w.barBox.window,
-            w.pointsBox.window,     w.scoreBox.window,      w.boardWindow,
-            w.cornerWindow,         w.reserveWindow,        w.carrierWindow,
-            w.messageBox.window,    w.indicatorBox.window};
+    return {
+        w.leftPillarBox.window, w.stripeBox.window,    w.rightPillarBox.window, w.topBarBox.window,
+        w.subBarBox.window,     w.bottomBarBox.window, w.requisitesBox.window,  w.escWindow,
+        w.lastWindow,           w.bigLeftWindow,       w.bigRightWindow,        w.clockFrameWindow,
+        w.kolBox.window,        w.blankBox.window,     w.barBox.window,         w.pointsBox.window,
+        w.scoreBox.window,      w.boardWindow,         w.cornerWindow,          w.reserveWindow,
+        w.carrierWindow,        w.messageBox.window,   w.indicatorBox.window};
   }
 
   // Brings a banner box to the top and returns row 23 as text, with the colours of the row.
@@ -52,7 +50,7 @@ TEST_F(CreateWindowsTest, EveryWindowIsCreatedOnceOnTheParkingRectangleInOrder) 
   std::vector<WindowId> all = ParkedWindows();
   all.push_back(g.windows.spareTextBox1.window);
   for (TextBox* box : BannerBoxes(g.windows)) all.push_back(box->window);
-  EXPECT_EQ(all.size(), 38u);
+  EXPECT_EQ(all.size(), 35u);
   EXPECT_EQ(std::set<WindowId>(all.begin(), all.end()).size(), all.size());
   EXPECT_EQ(std::count(all.begin(), all.end(), 0), 0);
   for (int i = 7; i < 11; ++i) EXPECT_EQ(g.windows.titleRowBoxes[i].window, 0) << i;

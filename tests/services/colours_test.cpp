@@ -23,7 +23,8 @@ struct ColourCase {
 using Lookup = int16_t (*)(Game&, int8_t);
 
 // Runs the lookup on each case in a fresh game whose two results start at 6 and 3, and checks
-// the answer and the colour and contrast it leaves in g.colours.
+// the answer and the colour and contrast it leaves in g.colours (a lookup that keeps no contrast
+// passes none).
 void ExpectLookups(Lookup lookup, int16_t ColourState::*colour, int16_t ColourState::*contrast,
                    std::initializer_list<ColourCase> cases) {
   for (const ColourCase& c : cases) {
@@ -31,10 +32,12 @@ void ExpectLookups(Lookup lookup, int16_t ColourState::*colour, int16_t ColourSt
     HeadlessMachine m;
     Game g(m);
     g.colours.*colour = 6;
-    g.colours.*contrast = 3;
+    if (contrast != nullptr) g.colours.*contrast = 3;
     EXPECT_EQ(lookup(g, static_cast<int8_t>(c.code)), c.colour);
     EXPECT_EQ(g.colours.*colour, c.colour);
-    EXPECT_EQ(g.colours.*contrast, c.contrast);
+    if (contrast != nullptr) {
+      EXPECT_EQ(g.colours.*contrast, c.contrast);
+    }
   }
 }
 
@@ -147,16 +150,16 @@ TEST(ContrastOf, OnlyCyanAndYellowGetBlack) {
 }
 
 TEST(GreyOf, CodesAndLetters) {
-  ExpectLookups(GreyOf, &ColourState::greyColour, &ColourState::greyContrast,
+  ExpectLookups(GreyOf, &ColourState::greyColour, nullptr,
                 {
                     {1, 15, 0},
                     {'W', 15, 0},
                     {2, 7, 0},
                     {'w', 7, 0},
-                    {3, 8, 15},
-                    {'n', 8, 15},
-                    {4, 0, 15},
-                    {'N', 0, 15},
+                    {3, 8, 0},
+                    {'n', 8, 0},
+                    {4, 0, 0},
+                    {'N', 0, 0},
                 });
 }
 
@@ -193,7 +196,6 @@ TEST(GreyOf, UnknownCodeBuzzesAndAnswersLightRed) {
     EXPECT_EQ(GreyOf(g, 'x'), 12);
     EXPECT_EQ(GreyOf(g, 5), 12);
     EXPECT_EQ(g.colours.greyColour, 8);
-    EXPECT_EQ(g.colours.greyContrast, 15);
     if (c.buzz) {
       ASSERT_EQ(m.Tones().size(), 2u);
       EXPECT_EQ(m.Tones()[0].hz, 25);

@@ -95,8 +95,8 @@ class PanelTest : public LaidOutGameTest {
     g.screen.ClearWindow();
     const Layout& l = g.layout;
     Windows& w = g.windows;
-    for (WindowId* panel : {&w.escWindow, &w.lastWindow, &w.bigLeftWindow, &w.bigRightWindow,
-                            &w.clockFrameWindow, &w.spareWindowB, &w.spareWindowA}) {
+    for (WindowId* panel :
+         {&w.escWindow, &w.lastWindow, &w.bigLeftWindow, &w.bigRightWindow, &w.clockFrameWindow}) {
       OpenPanel(g, *panel, l.parkLeft, l.parkTop, l.parkRight, l.parkBottom);
     }
     g.flow.gameMinutes = 2;

@@ -93,6 +93,20 @@ TEST_F(WindowMachineTest, TheKeyboardBufferHoldsFifteenKeys) {
   EXPECT_EQ(machine_->PeekKey(), 0);
 }
 
+TEST_F(WindowMachineTest, AFlushThrowsAwayTheBufferAndWhatSdlStillHolds) {
+  Down(SDL_SCANCODE_A);
+  Text("a");
+  machine_->Delay(1);  // these two are in the keyboard buffer
+  Down(SDL_SCANCODE_B);
+  Text("b");  // and these still in SDL's queue
+  Down(SDL_SCANCODE_ESCAPE);
+  machine_->FlushKeys();
+  EXPECT_EQ(machine_->PeekKey(), 0);
+  Down(SDL_SCANCODE_C);
+  Text("c");
+  EXPECT_EQ(machine_->TakeKey(), 0x2E63);
+}
+
 TEST_F(WindowMachineTest, ClosingTheWindowIsAStopFromOutside) {
   EXPECT_FALSE(machine_->StopRequested());
   SDL_Event quit{};

@@ -1,12 +1,9 @@
 #include "platform/window/screen_font.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
 #include "platform/code_page.h"
-#include "platform/utf8_paths.h"
-#include "platform/window/window_system.h"
 
 namespace temiros {
 namespace {
@@ -33,42 +30,7 @@ void CheckSize(const PsfFont& font, const char* name) {
   }
 }
 
-PsfFont LoadFont(const std::vector<std::string>& directories, const char* file) {
-  const std::string path = FindFontFile(directories, file);
-  if (path.empty()) {
-    std::string looked;
-    for (const std::string& d : directories) looked += (looked.empty() ? "" : ", ") + d;
-    if (looked.empty()) looked = "no folder";
-    throw std::runtime_error(std::string("the console font ") + file +
-                             " was not found; looked in " + looked + " (" + MissingFontAdvice() +
-                             ")");
-  }
-  try {
-    return ParsePsf(ReadGzipFile(path));
-  } catch (const std::runtime_error& e) {
-    std::string message = e.what();
-    if (message.find(path) == std::string::npos) message = path + ": " + message;
-    throw std::runtime_error(message + " (" + MissingFontAdvice() + ")");
-  }
-}
-
 }  // namespace
-
-std::string FindFontFile(const std::vector<std::string>& directories, const std::string& file) {
-  std::vector<std::string> names = {file};
-  const std::string psf = ".psf.gz";
-  if (file.size() > psf.size() && file.ends_with(psf)) {
-    names.push_back(file.substr(0, file.size() - psf.size()) + ".psfu.gz");
-  }
-  for (const std::string& d : directories) {
-    for (const std::string& name : names) {
-      const std::string path = d + "/" + name;
-      std::error_code error;
-      if (std::filesystem::is_regular_file(PathFromUtf8(path), error)) return path;
-    }
-  }
-  return {};
-}
 
 ScreenFont BuildScreenFont(const PsfFont& codePage437, const PsfFont& cyrillic) {
   CheckSize(codePage437, "code page 437");
@@ -88,12 +50,6 @@ ScreenFont BuildScreenFont(const PsfFont& codePage437, const PsfFont& cyrillic) 
     for (int y = 0; y < kGlyphHeight; ++y) screen.glyphs[byte][y] = *font.Row(g, y);
   }
   return screen;
-}
-
-ScreenFont LoadScreenFont(const std::vector<std::string>& directories) {
-  const PsfFont codePage437 = LoadFont(directories, kCodePage437FontFile);
-  const PsfFont cyrillic = LoadFont(directories, kCyrillicFontFile);
-  return BuildScreenFont(codePage437, cyrillic);
 }
 
 }  // namespace temiros

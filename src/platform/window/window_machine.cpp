@@ -8,6 +8,7 @@
 
 #include "platform/audio/tone_output.h"
 #include "platform/utf8.h"
+#include "platform/window/display_link.h"
 #include "platform/window/vga_timing.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_system.h"
@@ -97,6 +98,11 @@ void WindowMachine::TakeIn() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(event);
   if (StopFromOutsideCame()) RequestStop();
+}
+
+void WindowMachine::Drain() {
+  DrainDisplay(window_);
+  TakeIn();
 }
 
 void WindowMachine::Handle(const SDL_Event& event) {
@@ -325,5 +331,7 @@ void WindowMachine::WaitFor(int64_t deadlineNs, bool forInput) {
 void WindowMachine::SoundAt(int hz, int64_t atNs) { tones_->SoundAt(hz, atNs); }
 
 void WindowMachine::NoSoundAt(int64_t atNs) { tones_->NoSoundAt(atNs); }
+
+void WindowMachine::QuietUntil(int64_t untilNs) { tones_->QuietUntil(untilNs); }
 
 }  // namespace temiros

@@ -60,6 +60,8 @@ class WindowMachine final : public MachineCore {
   int64_t NowNs() override;
   // Takes in every event waiting.
   void TakeIn() override;
+  // Takes in every event the display server has sent or is about to send.
+  void Drain() override;
   // Sleeps until the deadline, a stop, or (forInput) an event, and wakes for the next phase of
   // blink or cursor the screen shows.
   void WaitFor(int64_t deadlineNs, bool forInput) override;
@@ -67,6 +69,7 @@ class WindowMachine final : public MachineCore {
   void Present() override;
   void SoundAt(int hz, int64_t atNs) override;
   void NoSoundAt(int64_t atNs) override;
+  void QuietUntil(int64_t untilNs) override;
   void ApplyKeyboardFlags(uint8_t flags) override;
   void Attached() override { repaint_ = true; }
 

@@ -1,4 +1,4 @@
-#include "widgets/windows.h"
+#include "widgets/window_ops.h"
 
 #include <vector>
 
