@@ -12,7 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${root}/build-bench"
 
-"${root}/tools/install-deps.sh"
+"${root}/tools/install-test-deps.sh"
 cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "${build}" -j8 --target temiros terminal_probe bench_tone_latency > /dev/null
 mkdir -p "${build}/baselines"

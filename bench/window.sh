@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 for tool in python3 tmux Xvfb xdotool xwd; do
-  command -v "${tool}" > /dev/null || { echo "bench: ${tool} is needed (tools/install-deps.sh)" >&2; exit 1; }
+  command -v "${tool}" > /dev/null || { echo "bench: ${tool} is needed (tools/install-test-deps.sh)" >&2; exit 1; }
 done
 cmake -S "${root}" -B "${root}/build-bench" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "${root}/build-bench" -j8 --target temiros bench_window_latency > /dev/null

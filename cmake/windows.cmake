@@ -28,3 +28,20 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
                                       ${CMAKE_BINARY_DIR}/wine-prefix ${WINE64_PROGRAM})
   endif()
 endif()
+
+# Each program's icon, version information and manifest, compiled by windres from a resource
+# script made for it.
+enable_language(RC)
+function(temiros_windows_resources target description)
+  set(PROGRAM ${target})
+  set(DESCRIPTION ${description})
+  set(VERSION4 ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+  set(VERSION_COMMAS
+      "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+  set(ICON ${PROJECT_SOURCE_DIR}/packaging/temiros.ico)
+  set(MANIFEST ${PROJECT_BINARY_DIR}/resources/${target}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/temiros.manifest ${MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc
+                 ${PROJECT_BINARY_DIR}/resources/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/resources/${target}.rc)
+endfunction()

@@ -9,6 +9,7 @@
 #include "frame/program.h"
 #include "game.h"
 #include "platform/station.h"
+#include "platform/utf8_paths.h"
 #include "record/recording_machine.h"
 #ifdef TEMIROS_HAVE_TERMINAL
 #include "platform/terminal/terminal_machine.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: temiros [--window | --fullscreen] [--aspect]\n"
+    "usage: temiros [--window | --fullscreen] [--aspect] [--fonts DIR]\n"
     "       temiros --help | --version\n";
 
 constexpr const char* kHelp =
@@ -38,11 +39,19 @@ constexpr const char* kHelp =
     "  --fullscreen  the same on the whole display, centred on black\n"
     "  --aspect      in the window, stretch the screen to 4:3 as a monitor of the time\n"
     "                showed it; the text rows may then differ in height by one pixel\n"
+    "  --fonts DIR   read the window's console fonts from DIR\n"
 #ifdef TEMIROS_HAVE_TERMINAL
-    "The window draws its text with the console fonts of Debian's console-data package.\n";
+    "The window draws its text with the console fonts of Debian's console-data package\n"
+    "(default8x16.psf.gz, cp866-8x16.psf.gz), looked for in the program's share/temiros/fonts,\n"
+    "then /usr/share/consolefonts, /usr/lib/kbd/consolefonts, /usr/share/kbd/consolefonts.\n";
 #else
     "The window draws its text with the console fonts that lie beside the program.\n";
 #endif
+
+constexpr const char* kVersionNotice =
+    "Copyright (c) 2026 the TEMiROS5 developers.\n"
+    "MIT licence: free to use, copy, change and share, with no warranty; the whole text is in\n"
+    "the LICENSE file that comes with the program.\n";
 
 struct Options {
   bool help = false;
@@ -50,6 +59,7 @@ struct Options {
   bool window = false;
   bool fullscreen = false;
   bool aspect = false;
+  int fontsAt = 0;  // the argument naming the folder of the window's fonts; 0 for its own folders
 };
 
 // Returns what is wrong with the arguments, or nothing.
@@ -66,18 +76,26 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
       options.fullscreen = true;
     } else if (std::strcmp(a, "--aspect") == 0) {
       options.aspect = true;
+    } else if (std::strcmp(a, "--fonts") == 0) {
+      if (i + 1 == argc || argv[i + 1][0] == '\0') return "--fonts needs the folder of the fonts";
+      options.fontsAt = ++i;
     } else {
       return std::string("unknown option '") + a + "'";
     }
   }
   if ((options.help || options.version) && argc != 2) return "--help and --version stand alone";
   if (options.window && options.fullscreen) return "--window and --fullscreen exclude each other";
+#ifdef TEMIROS_HAVE_TERMINAL
+  if (options.fontsAt != 0 && !options.window && !options.fullscreen && !options.aspect) {
+    return "--fonts is for the window: give --window or --fullscreen too";
+  }
+#endif
   return {};
 }
 
 // The terminal unless a window is asked for; a build without the terminal machine (for Windows,
 // which has no terminal to play in) plays in the window always.
-std::unique_ptr<temiros::Machine> OpenMachine(const Options& options) {
+std::unique_ptr<temiros::Machine> OpenMachine(const Options& options, int argc, char** argv) {
 #ifdef TEMIROS_HAVE_TERMINAL
   if (!options.window && !options.fullscreen && !options.aspect) {
     return std::make_unique<temiros::TerminalMachine>();
@@ -87,9 +105,15 @@ std::unique_ptr<temiros::Machine> OpenMachine(const Options& options) {
   temiros::WindowOptions window;
   window.fullscreen = options.fullscreen;
   window.aspect = options.aspect;
+  // The folder as typed: in UTF-8, which on Windows only the wide command line holds.
+  if (options.fontsAt != 0) {
+    window.fontDirectories = {temiros::Utf8Arguments(argc, argv)[options.fontsAt - 1]};
+  }
   return std::make_unique<temiros::WindowMachine>(window);
 #else
   (void)options;
+  (void)argc;
+  (void)argv;
   throw std::runtime_error("this build has no window mode (it was built without SDL2)");
 #endif
 }
@@ -127,13 +151,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("temiros %s\n", TEMIROS_VERSION);
+    std::printf("temiros %s\n%s", TEMIROS_VERSION, kVersionNotice);
     return 0;
   }
 
   std::unique_ptr<temiros::Machine> machine;
   try {
-    machine = OpenMachine(options);
+    machine = OpenMachine(options, argc, argv);
   } catch (const std::exception& e) {
     temiros::ShowFailure(e.what());
     return 1;

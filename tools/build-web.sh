@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${root}/build-web"
 jobs="$(($(nproc) < 6 ? $(nproc) : 6))"
 
-"${root}/tools/install-deps.sh"
+"${root}/tools/install-test-deps.sh"
 
 # Debian's Emscripten finds its JavaScript parser (node-acorn) through NODE_PATH, and its
 # generated loader reads files with node's fs only when node's own fetch is off.

@@ -4,18 +4,20 @@
 #   2. the sanitizer build (Debug, AddressSanitizer + UndefinedBehaviorSanitizer, into
 #      build-test/): every unit test and the end-to-end tests, which play the real binaries;
 #   3. a GCC Release build (build-release/) and a Clang build (build-clang/): the unit tests;
-#   4. the Windows build (build-windows/, cross-compiled with MinGW-w64): the unit tests under
+#   4. the Debian package (tools/build-deb.sh): lintian, then installed by apt into a clean
+#      Debian root made for the test, played there and removed (tests/package/);
+#   5. the Windows build (build-windows/, cross-compiled with MinGW-w64): the unit tests under
 #      Wine, the same whole games as the Linux build with the same result lines, and temiros.exe
 #      itself under Wine in a window on a private X server (tests/windows/);
-#   5. the web build (build-web/, Emscripten): the same whole games under node with the same
+#   6. the web build (build-web/, Emscripten): the same whole games under node with the same
 #      result lines as the Linux build, the page played in headless Chromium (tests/web/), and
 #      the page played through temiros-server (tests/server/e2e/web_page.py).
-# Warnings are errors in all five. `tools/test.sh --quick` runs steps 1 and 2 only.
+# Warnings are errors in every build. `tools/test.sh --quick` runs steps 1 and 2 only.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 
-"${root}/tools/install-deps.sh"
+"${root}/tools/install-test-deps.sh"
 "${root}/tools/check-format.sh"
 "${root}/tools/check-layers.sh"
 
@@ -43,6 +45,17 @@ echo "== Clang build: unit tests"
 build build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
 ctest --test-dir "${root}/build-clang" --output-on-failure -j"${jobs}" -LE e2e
 
+echo "== Debian package: lintian; installed into a clean Debian root beside the Windows build"
+"${root}/tools/build-deb.sh"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "${root}/build-deb/CMakeCache.txt")"
+deb="${root}/dist/temiros_${version}_$(dpkg --print-architecture).deb"
+lintian --fail-on error,warning "${deb}"
+# Most of its time is spent waiting for Debian's mirror, so it runs while Windows builds.
+clean_root_log="${root}/build-deb/clean-root.log"
+bash "${root}/tests/package/deb_in_clean_root.sh" "${deb}" "${version}" > "${clean_root_log}" 2>&1 &
+clean_root_test=$!
+trap 'kill "${clean_root_test}" 2> /dev/null || true' EXIT
+
 echo "== Windows build: unit tests under Wine, the same games as on Linux"
 "${root}/tools/build-windows.sh" \
   -DTEMIROS_LINUX_PLAYED_GAMES="${root}/build-release/tests/played_games"
@@ -60,3 +73,9 @@ ctest --test-dir "${root}/build-web" --output-on-failure
 # test before the page was there).
 ctest --test-dir "${root}/build-test" --output-on-failure -R '^server\.web_page$' \
   --no-tests=error
+
+echo "== Debian package in a clean Debian root"
+clean_root_status=0
+wait "${clean_root_test}" || clean_root_status=$?
+cat "${clean_root_log}"
+exit "${clean_root_status}"

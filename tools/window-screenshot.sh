@@ -2,13 +2,13 @@
 # Takes the screenshot of the window mode shown in the README (docs/window-mode.png): builds the
 # program (Release, into build/), plays it in a window on a private X server (Xvfb) at the
 # window's first scale, 720 x 400, types the requisites, drops a few pieces and takes the picture
-# while the next piece waits. Needs what tools/install-deps.sh installs.
+# while the next piece waits. Needs what tools/install-test-deps.sh installs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-${root}/docs/window-mode.png}"
 screen_tool="${root}/tools/vga_screen.py"
 
-"${root}/tools/install-deps.sh"
+"${root}/tools/install-test-deps.sh"
 cmake -S "${root}" -B "${root}/build" -DCMAKE_BUILD_TYPE=Release -DTEMIROS_TESTS=OFF > /dev/null
 cmake --build "${root}/build" -j8 --target temiros > /dev/null
 

@@ -80,7 +80,8 @@ int WriteAndSync(int fd, std::string_view text, bool regular, off_t sizeBefore) 
       continue;
     } else {
       const int error = n < 0 ? errno : EIO;
-      if (written > 0 && regular) (void)ftruncate(fd, sizeBefore);
+      // The cut back is all that can be tried; the write's own error is the one reported.
+      if (written > 0 && regular && ftruncate(fd, sizeBefore) != 0) return error;
       return error;
     }
   }

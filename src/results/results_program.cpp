@@ -409,7 +409,10 @@ int RunResultsProgram(const std::vector<std::string>& args, std::ostream& out, s
       out << kUsage << "\n" << kHelp;
       return kAllRead;
     } else if (a == "--version") {
-      out << "temiros-results " << TEMIROS_VERSION << "\n";
+      out << "temiros-results " << TEMIROS_VERSION << "\n"
+          << "Copyright (c) 2026 the TEMiROS5 developers.\n"
+          << "MIT licence: free to use, copy, change and share, with no warranty; the whole text\n"
+          << "is in the LICENSE file that comes with the program.\n";
       return kAllRead;
     } else if (a == "--minutes") {
       o.minutes = true;

@@ -21,7 +21,7 @@ game_require() {
     exit 0
   fi
   if ((GAME_SPEED != 1)) && [[ -z "${FAKETIME_PROGRAM:-}" || ! -x "${FAKETIME_PROGRAM}" ]]; then
-    echo "faketime is missing (Debian package faketime; tools/install-deps.sh installs it)" >&2
+    echo "faketime is missing (Debian package faketime; tools/install-test-deps.sh installs it)" >&2
     exit 1
   fi
 }

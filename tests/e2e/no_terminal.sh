@@ -25,6 +25,19 @@ if [[ -n "${TEMIROS:-}" ]]; then
   "${TEMIROS}" --version > "${E2E_DIR}/out" 2>&1 || status=$?
   e2e_check "--version exits 0" test "${status}" = 0
   e2e_check "--version prints the version" grep -qE "^temiros [0-9]+\.[0-9]+" "${E2E_DIR}/out"
+  e2e_check "--version names the licence" grep -q "MIT licence" "${E2E_DIR}/out"
+  # The fonts are the window's: --fonts takes a folder and goes with a window.
+  for arguments in "--fonts" "--fonts /usr/share/consolefonts" "--window --fonts"; do
+    status=0
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    "${TEMIROS}" ${arguments} > /dev/null 2>&1 < /dev/null || status=$?
+    e2e_check "${arguments}: exit status 2" test "${status}" = 2
+  done
+  status=0
+  "${TEMIROS}" --window --fonts "${E2E_DIR}/no-fonts" > /dev/null 2> "${E2E_DIR}/err" || status=$?
+  e2e_check "fonts not found: exit status 1" test "${status}" = 1
+  e2e_check "fonts not found: the file and where it was looked for" \
+    grep -qF "default8x16.psf.gz was not found; looked in ${E2E_DIR}/no-fonts" "${E2E_DIR}/err"
   status=0
   "${TEMIROS}" --colour > "${E2E_DIR}/out" 2> "${E2E_DIR}/err" || status=$?
   e2e_check "another argument exits 2" test "${status}" = 2

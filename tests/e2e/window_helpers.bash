@@ -18,14 +18,14 @@ window_cleanup() {
 }
 trap window_cleanup EXIT
 
-# window_require: the tools must be there (tools/install-deps.sh brings them); only an X server
+# window_require: the tools must be there (tools/install-test-deps.sh brings them); only an X server
 # that cannot start skips the test.
 window_require() {
   game_require
   local tool
   for tool in Xvfb xdotool xwd python3; do
     if ! command -v "${tool}" > /dev/null; then
-      echo "${tool} is missing (tools/install-deps.sh installs it)" >&2
+      echo "${tool} is missing (tools/install-test-deps.sh installs it)" >&2
       exit 1
     fi
   done

@@ -167,6 +167,10 @@ TEST_F(ResultsProgramTest, RefusesWrongArgumentsAndExplainsItself) {
   EXPECT_NE(Out().find("minute_records, ended"), std::string::npos);
   EXPECT_NE(Out().find("\"time\" exactly when minutes_reached is at least minutes_set"),
             std::string::npos);
+  EXPECT_EQ(Run({"--version"}), kAllRead);
+  EXPECT_EQ(Out().rfind("temiros-results ", 0), 0u) << Out();
+  EXPECT_NE(Out().find("the TEMiROS5 developers"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("MIT licence"), std::string::npos) << Out();
   // After "--" a name that looks like an option is a file.
   WriteBytes("--tsv", kTimeLine + "\r\n");
   EXPECT_EQ(Run({"--", "--tsv"}), kAllRead);

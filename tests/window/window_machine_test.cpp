@@ -16,7 +16,7 @@ namespace {
 class WindowMachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(ConsoleFontDirectory() + "/" + kCodePage437FontFile)) {
+    if (FindFontFile(ConsoleFontDirectories(), kCodePage437FontFile).empty()) {
       GTEST_SKIP() << "console-data is not installed";
     }
     WindowOptions options;

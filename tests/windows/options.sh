@@ -22,18 +22,25 @@ check() {
 out="$(mktemp)"
 trap 'rm -f "${out}"' EXIT
 "$@" --version > "${out}"
-check "--version: the name and version, CR LF" \
-  cmp -s "${out}" <(printf 'temiros %s\r\n' "${version}")
+check "--version: the name and version first" \
+  cmp -s <(head -n 1 "${out}") <(printf 'temiros %s\r\n' "${version}")
+check "--version: every line ends in CR LF" test -z "$(grep -v $'\r$' "${out}")"
+check "--version: the copyright and the licence" \
+  bash -c 'grep -q "the TEMiROS5 developers" "$1" && grep -q "MIT licence" "$1"' _ "${out}"
 help="$("$@" --help | tr -d '\r')"
-check "--help: the usage first" grep -q '^usage: temiros \[--window | --fullscreen\] \[--aspect\]$' \
-  <<< "${help}"
+check "--help: the usage first" \
+  grep -q '^usage: temiros \[--window | --fullscreen\] \[--aspect\] \[--fonts DIR\]$' <<< "${help}"
 check "--help: the window is the default" grep -qF -- "--window, the default" <<< "${help}"
-check "--help: --fullscreen and --aspect" \
-  bash -c 'grep -q "^  --fullscreen " <<< "$1" && grep -q "^  --aspect " <<< "$1"' _ "${help}"
+check "--help: --fullscreen, --aspect and --fonts" \
+  bash -c 'grep -q "^  --fullscreen " <<< "$1" && grep -q "^  --aspect " <<< "$1" &&
+    grep -q "^  --fonts DIR " <<< "$1"' _ "${help}"
 status=0
 err="$("$@" --bogus 2>&1 > /dev/null)" || status=$?
 check "an unknown option: status 2" test "${status}" = 2
 check "an unknown option: the usage on stderr" grep -q '^usage: temiros' <<< "${err}"
 check "an unknown option: named before the usage" \
   test "$(head -n 1 <<< "${err}" | tr -d '\r')" = "temiros: unknown option '--bogus'"
+status=0
+"$@" --fonts > /dev/null 2>&1 || status=$?
+check "--fonts without its folder: status 2" test "${status}" = 2
 ((failures == 0))

@@ -15,7 +15,7 @@ wine_setup() {
   local tool
   for tool in Xvfb xdotool xwd python3; do
     if ! command -v "${tool}" > /dev/null; then
-      echo "${tool} is missing (tools/install-deps.sh installs it)" >&2
+      echo "${tool} is missing (tools/install-test-deps.sh installs it)" >&2
       exit 1
     fi
   done

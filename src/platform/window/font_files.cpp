@@ -1,14 +1,17 @@
-// Reading the console fonts from their files: gunzipped through zlib, found in the folder the
-// system keeps them in. Apart from the font parser and the glyph table, so that a station that
+// Reading the console fonts from their files: gunzipped through zlib, found in the first of the
+// folders that holds them. Apart from the font parser and the glyph table, so that a station that
 // gets the fonts' bytes some other way builds those without zlib.
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "platform/utf8_paths.h"
 #include "platform/window/psf_font.h"
 #include "platform/window/screen_font.h"
 #include "platform/window/window_system.h"
@@ -16,8 +19,16 @@
 namespace temiros {
 namespace {
 
-PsfFont LoadFont(const std::string& directory, const char* file) {
-  const std::string path = directory + "/" + file;
+PsfFont LoadFont(const std::vector<std::string>& directories, const char* file) {
+  const std::string path = FindFontFile(directories, file);
+  if (path.empty()) {
+    std::string looked;
+    for (const std::string& d : directories) looked += (looked.empty() ? "" : ", ") + d;
+    if (looked.empty()) looked = "no folder";
+    throw std::runtime_error(std::string("the console font ") + file +
+                             " was not found; looked in " + looked + " (" + MissingFontAdvice() +
+                             ")");
+  }
   try {
     return ParsePsf(ReadGzipFile(path));
   } catch (const std::runtime_error& e) {
@@ -28,6 +39,22 @@ PsfFont LoadFont(const std::string& directory, const char* file) {
 }
 
 }  // namespace
+
+std::string FindFontFile(const std::vector<std::string>& directories, const std::string& file) {
+  std::vector<std::string> names = {file};
+  const std::string psf = ".psf.gz";
+  if (file.size() > psf.size() && file.ends_with(psf)) {
+    names.push_back(file.substr(0, file.size() - psf.size()) + ".psfu.gz");
+  }
+  for (const std::string& d : directories) {
+    for (const std::string& name : names) {
+      const std::string path = d + "/" + name;
+      std::error_code error;
+      if (std::filesystem::is_regular_file(PathFromUtf8(path), error)) return path;
+    }
+  }
+  return {};
+}
 
 std::vector<uint8_t> ReadGzipFile(const std::string& path) {
   // gzread passes a file that is not compressed through unchanged.
@@ -52,9 +79,9 @@ std::vector<uint8_t> ReadGzipFile(const std::string& path) {
   return contents;
 }
 
-ScreenFont LoadScreenFont(const std::string& directory) {
-  const PsfFont codePage437 = LoadFont(directory, kCodePage437FontFile);
-  const PsfFont cyrillic = LoadFont(directory, kCyrillicFontFile);
+ScreenFont LoadScreenFont(const std::vector<std::string>& directories) {
+  const PsfFont codePage437 = LoadFont(directories, kCodePage437FontFile);
+  const PsfFont cyrillic = LoadFont(directories, kCyrillicFontFile);
   return BuildScreenFont(codePage437, cyrillic);
 }
 

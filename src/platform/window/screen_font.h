@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/window/psf_font.h"
 
@@ -21,9 +22,13 @@ struct ScreenFont {
   std::array<Glyph, 256> glyphs{};
 };
 
-// The two fonts the screen is made of (found in ConsoleFontDirectory(), window_system.h).
+// The two fonts the screen is made of (looked for in ConsoleFontDirectories(), window_system.h).
 inline constexpr const char* kCodePage437FontFile = "default8x16.psf.gz";
 inline constexpr const char* kCyrillicFontFile = "cp866-8x16.psf.gz";
+
+// The path of a font in the first of the folders that holds it, under its own name or with
+// ".psfu.gz" for ".psf.gz" (as kbd names its fonts with a Unicode table); empty when none does.
+std::string FindFontFile(const std::vector<std::string>& directories, const std::string& file);
 
 // The screen's glyphs: each byte's character (GlyphOf) looked up in the font's Unicode table,
 // or the glyph at the byte's own place in a font without one. Cyrillic letters come from the
@@ -31,8 +36,8 @@ inline constexpr const char* kCyrillicFontFile = "cp866-8x16.psf.gz";
 // font is not 8 x 16 or lacks a character.
 ScreenFont BuildScreenFont(const PsfFont& codePage437, const PsfFont& cyrillic);
 
-// Reads both fonts from the directory; the error of a missing or broken file names the file and
-// the package.
-ScreenFont LoadScreenFont(const std::string& directory);
+// Reads both fonts, each from the first of the folders that holds it. The error of a missing
+// font names the file, every folder looked in and the package; that of a broken one, its path.
+ScreenFont LoadScreenFont(const std::vector<std::string>& directories);
 
 }  // namespace temiros

@@ -33,7 +33,7 @@ bool IsDirect32(const SDL_Surface* s) {
 }  // namespace
 
 WindowMachine::WindowMachine(const WindowOptions& options)
-    : font_(LoadScreenFont(options.fontDirectory)),
+    : font_(LoadScreenFont(options.fontDirectories)),
       aspect_(options.aspect),
       onPresented_(options.onPresented),
       started_(steady_clock::now()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/machine_core.h"
 #include "platform/screen.h"
@@ -29,7 +30,7 @@ class ToneOutput;
 struct WindowOptions {
   bool fullscreen = false;  // fill the display, the screen centred on black
   bool aspect = false;      // stretch the screen to 4:3
-  std::string fontDirectory = ConsoleFontDirectory();
+  std::vector<std::string> fontDirectories = ConsoleFontDirectories();
   const char* videoDriver = nullptr;  // an SDL video driver by name; SDL's own choice when null
   // Called after each presented frame (for measuring the time from a key to its pixels).
   std::function<void()> onPresented;

@@ -2,23 +2,24 @@
 // how it opens them, the display it needs, and the stops from outside that SDL's events do not
 // bring.
 //
-// On a POSIX system the fonts are those console-data installs; every signal that
-// platform/stop_signals.h calls a stop from outside is one here too, and so is the loss of the X
-// display or of the window (platform/window/x_display.h). On Windows the fonts lie beside the
-// program, and the end of the user's session (logging off, shutting down) is a stop from
-// outside: the program holds the session's end up until it has ended in order, its line saved,
-// and then lets it go on by ending.
+// On a POSIX system the fonts are looked for in the program's own data folder, then where the
+// usual distributions keep their console fonts; every signal that platform/stop_signals.h calls
+// a stop from outside is one here too, and so is the loss of the X display or of the window
+// (platform/window/x_display.h). On Windows the fonts lie beside the program, and the end of the
+// user's session (logging off, shutting down) is a stop from outside: the program holds the
+// session's end up until it has ended in order, its line saved, and then lets it go on by ending.
 #pragma once
 
 #include <SDL_video.h>
 #include <zlib.h>
 
 #include <string>
+#include <vector>
 
 namespace temiros {
 
-// The folder the console fonts are read from.
-std::string ConsoleFontDirectory();
+// The folders the console fonts are looked for in, first to last.
+std::vector<std::string> ConsoleFontDirectories();
 
 // What to do when a console font cannot be read there.
 std::string MissingFontAdvice();

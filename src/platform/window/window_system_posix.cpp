@@ -1,5 +1,8 @@
 #include <SDL_hints.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include <array>
 #include <csignal>
 #include <cstdlib>
@@ -28,11 +31,24 @@ std::string Named(const char* variable) {
 
 }  // namespace
 
-std::string ConsoleFontDirectory() { return "/usr/share/consolefonts"; }
+std::vector<std::string> ConsoleFontDirectories() {
+  std::vector<std::string> folders;
+  // The installed program's own data folder, found from where the program lies, so that an
+  // install under any prefix finds its own first.
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    folders.push_back((self.parent_path().parent_path() / "share" / "temiros" / "fonts").string());
+  }
+  // Debian and Ubuntu (console-data), then Fedora and Arch (kbd).
+  folders.insert(folders.end(), {"/usr/share/consolefonts", "/usr/lib/kbd/consolefonts",
+                                 "/usr/share/kbd/consolefonts"});
+  return folders;
+}
 
 std::string MissingFontAdvice() {
-  return "the window draws the screen with the console fonts of the console-data package: "
-         "apt-get install console-data";
+  return "the window draws the screen with the console fonts of the console-data package "
+         "(apt-get install console-data) or of kbd; --fonts DIR names another folder";
 }
 
 gzFile OpenGzipFile(const std::string& path) { return gzopen(path.c_str(), "rb"); }

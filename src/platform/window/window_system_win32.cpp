@@ -43,11 +43,11 @@ LRESULT CALLBACK WatchSession(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-std::string ConsoleFontDirectory() {
+std::vector<std::string> ConsoleFontDirectories() {
   std::wstring self(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
-    if (length == 0) return ".";
+    if (length == 0) return {"."};
     if (length < self.size()) {
       self.resize(length);
       break;
@@ -55,12 +55,12 @@ std::string ConsoleFontDirectory() {
     self.resize(self.size() * 2);
   }
   const std::u8string folder = std::filesystem::path(self).parent_path().u8string();
-  return {folder.begin(), folder.end()};
+  return {std::string(folder.begin(), folder.end())};
 }
 
 std::string MissingFontAdvice() {
   return "the window draws the screen with two console fonts of Debian's console-data package, "
-         "which come with the program: they must lie in its folder";
+         "which come with the program: they must lie in its folder, or --fonts DIR names another";
 }
 
 gzFile OpenGzipFile(const std::string& path) { return gzopen_w(Utf16(path).c_str(), "rb"); }
