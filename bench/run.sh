@@ -2,8 +2,10 @@
 # The benchmark: builds the program in Release (into build-bench/) and the baseline programs,
 # then prints what the program costs while it waits (with and without an audio device) beside
 # the baselines, its key-to-screen time beside a minimal ncurses echo program, the bytes it
-# writes in play beside an ideal diff, its pause accuracy and its tone onset. It runs on
-# Debian's own python3, which has python3-pyte.
+# writes in play beside an ideal diff, its pause accuracy and its tone onset. The audio rows
+# are measured without an audio device, on SDL's disk driver and on a private PulseAudio server
+# that the benchmark starts and ends (bench/pulse_server.bash). It runs on Debian's own
+# python3, which has python3-pyte.
 #
 #   bench/run.sh [--seconds WINDOW] [--runs GAMES] [--keys COUNT]
 set -euo pipefail
@@ -18,6 +20,9 @@ for baseline in blocked tick_10ms tick_1s echo; do
   cc -O2 -o "${build}/baselines/${baseline}" "${root}/bench/baselines/${baseline}.c" \
     $(pkg-config --libs ncursesw)
 done
+source "${root}/bench/pulse_server.bash"
+trap pulse_stop EXIT
+pulse_start
 /usr/bin/python3 "${root}/bench/waits_bench.py" --temiros "${build}/temiros" \
   --probe "${build}/tests/terminal_probe" --tones "${build}/bench_tone_latency" \
-  --baselines "${build}/baselines" "$@"
+  --baselines "${build}/baselines" --pulse-server "${PULSE_BENCH_SERVER}" "$@"

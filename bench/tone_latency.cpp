@@ -1,16 +1,24 @@
-// Measures the tone generator on SDL's "disk" audio driver, which plays into a file at the pace
-// of a device: the latency from each Sound to its first sample reaching the driver, and how
-// exactly each tone's length in samples matches the time between its Sound and NoSound.
+// Measures the tone generator on an SDL audio driver (by default SDL's "disk" driver, which
+// plays into a file at the pace of a device; or a sound server's): the latency from each Sound
+// to its first sample reaching the driver, how exactly each tone's length in samples matches
+// the time between its Sound and NoSound, and what the generator's threads cost while beeps
+// come a second apart, as at PressAnyKey.
 //
-//   bench_tone_latency [--clicks N] [--buzzes N] [--silences N] [--buffer SAMPLES]
-//                      [--latency MS] [--file PATH]
+//   bench_tone_latency [--driver NAME] [--clicks N] [--buzzes N] [--beeps N]
+//                      [--buffer SAMPLES] [--latency MS] [--idle-close MS] [--file PATH]
 //
-// It plays N clicks (1000 Hz for 1 ms, gaps of 2..9 ms), N buzzes (25 Hz for 500 ms), and N
-// beeps (500 Hz for 5 ms) each after a silence long enough for the device to be closed, so
-// that the beep opens it again. The stream is taken from the blocks as they are handed to the
-// driver (the driver's file starts afresh at each opening). A sample reaches the driver when
-// the callback hands over its block, plus its place in the block at the sample rate; a real
-// device adds its own buffer.
+// It plays N clicks (1000 Hz for 1 ms, gaps of 2..9 ms), N buzzes (25 Hz for 500 ms), then,
+// after a silence long enough for the device to be closed, N beeps of 500 Hz a second apart,
+// each a millisecond longer than the one before, from 2 ms on, each followed by the quiet until
+// the next second (the PressAnyKey beeps). The
+// stream is taken from the blocks as they are handed to the driver (the disk driver's file
+// starts afresh at each opening). A sample reaches the driver when the callback hands over its
+// block, plus its place in the block at the sample rate; a real device adds its own buffer.
+// The wake-ups (voluntary and involuntary context switches) and the processor time over the
+// beeps are those of every thread of the process but the one that plays, including threads
+// that ended meanwhile (SDL's audio thread lives only while the device is open).
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -27,8 +35,19 @@ namespace {
 
 using temiros::MonotonicNs;
 
-// Longer than the device stays open without sound.
-constexpr int kSilenceMs = 2500;
+// The processor time and context switches of the whole process, or of the calling thread.
+struct Usage {
+  double cpuS = 0;
+  int64_t switches = 0;
+};
+
+Usage UsageOf(int who) {
+  rusage r{};
+  getrusage(who, &r);
+  return {static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+              static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-6,
+          r.ru_nvcsw + r.ru_nivcsw};
+}
 
 struct Block {
   int64_t nowNs;
@@ -97,9 +116,9 @@ Stats Summarise(std::vector<double> v) {
 int main(int argc, char** argv) {
   int clicks = 3000;
   int buzzes = 10;
-  int silences = 3;
+  int beeps = 3;
   temiros::SdlToneOptions options;
-  options.driver = "disk";
+  std::string driver = "disk";
   std::string file = "/dev/null";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
@@ -108,8 +127,12 @@ int main(int argc, char** argv) {
       clicks = std::atoi(value);
     } else if (flag == "--buzzes") {
       buzzes = std::atoi(value);
-    } else if (flag == "--silences") {
-      silences = std::atoi(value);
+    } else if (flag == "--beeps") {
+      beeps = std::atoi(value);
+    } else if (flag == "--driver") {
+      driver = value;
+    } else if (flag == "--idle-close") {
+      options.idleCloseMs = std::atoi(value);
     } else if (flag == "--buffer") {
       options.bufferSamples = std::atoi(value);
     } else if (flag == "--latency") {
@@ -121,6 +144,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  options.driver = driver.c_str();
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
 
   std::vector<Block> blocks;
@@ -136,13 +160,15 @@ int main(int argc, char** argv) {
   };
 
   std::vector<Played> played;
-  int64_t openNs = 0;
+  int64_t createNs = 0;
+  Usage beepsUsage;
+  double beepsWallS = 0;
   {
-    const int64_t openStartNs = MonotonicNs();
+    const int64_t createStartNs = MonotonicNs();
     auto tones = temiros::OpenSdlToneOutput(options);
-    openNs = MonotonicNs() - openStartNs;
+    createNs = MonotonicNs() - createStartNs;
     if (!tones) {
-      std::fprintf(stderr, "cannot open SDL's disk audio driver\n");
+      std::fprintf(stderr, "this build has no SDL audio\n");
       return 1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -163,24 +189,42 @@ int main(int argc, char** argv) {
       play(1000, 1'000'000, (2 + (seed >> 16) % 8) * 1'000'000);
     }
     for (int i = 0; i < buzzes; ++i) play(25, 500'000'000, 50'000'000);
-    for (int i = 0; i < silences; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kSilenceMs));
-      play(500, 5'000'000, 50'000'000);
+    if (beeps > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(options.idleCloseMs + 500));
+      const Usage before = UsageOf(RUSAGE_SELF);
+      const Usage mineBefore = UsageOf(RUSAGE_THREAD);
+      const int64_t startNs = MonotonicNs();
+      // As the machine does at PressAnyKey: after each beep it waits for the next second,
+      // and says so.
+      for (int i = 0; i < beeps; ++i) {
+        WaitUntil(startNs + int64_t{i} * 1'000'000'000);
+        play(500, int64_t{std::min(i + 2, 100)} * 1'000'000, 0);
+        tones->QuietUntil(startNs + int64_t{i + 1} * 1'000'000'000);
+      }
+      WaitUntil(startNs + int64_t{beeps} * 1'000'000'000);
+      const Usage after = UsageOf(RUSAGE_SELF);
+      const Usage mineAfter = UsageOf(RUSAGE_THREAD);
+      beepsWallS = static_cast<double>(MonotonicNs() - startNs) * 1e-9;
+      beepsUsage = {
+          (after.cpuS - before.cpuS) - (mineAfter.cpuS - mineBefore.cpuS),
+          (after.switches - before.switches) - (mineAfter.switches - mineBefore.switches)};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   const std::vector<Run> runs = FindRuns(samples);
 
-  std::printf("driver disk, %d Hz, %d samples per block (%.2f ms), latency setting %d ms\n",
-              sampleRate, options.bufferSamples, 1000.0 * options.bufferSamples / sampleRate,
-              options.latencyMs);
+  std::printf(
+      "driver %s, %d Hz, %d samples per block (%.2f ms), latency setting %d ms, closed "
+      "after %d ms of silence\n",
+      driver.c_str(), sampleRate, options.bufferSamples,
+      1000.0 * options.bufferSamples / sampleRate, options.latencyMs, options.idleCloseMs);
   if (blocks.size() > 1) {
     const double streamS = static_cast<double>(blocks.back().first) / sampleRate;
     const double wallS = static_cast<double>(blocks.back().nowNs - blocks.front().nowNs) * 1e-9;
     std::printf("driver pace: %.3f s of samples in %.3f s (%+.2f %%)\n", streamS, wallS,
                 100.0 * (streamS / wallS - 1.0));
   }
-  std::printf("opening the device took %.1f ms\n", static_cast<double>(openNs) / 1e6);
+  std::printf("creating the generator took %.2f ms\n", static_cast<double>(createNs) / 1e6);
   std::printf("tones played %zu, found in the capture %zu\n", played.size(), runs.size());
   if (runs.size() != played.size()) {
     std::printf("FAIL: the capture does not hold one run per tone\n");
@@ -222,17 +266,24 @@ int main(int argc, char** argv) {
     const double atDriverNs =
         static_cast<double>(b->nowNs) + static_cast<double>(r.first - b->first) * 1e9 / sampleRate;
     const double onsetMs = (atDriverNs - static_cast<double>(p.onNs)) * 1e-6;
-    (i + static_cast<size_t>(silences) >= played.size() ? afterSilenceMs : latencyMs)
+    (i + static_cast<size_t>(beeps) >= played.size() ? afterSilenceMs : latencyMs)
         .push_back(onsetMs);
   }
   const Stats lat = Summarise(latencyMs);
   const Stats click = Summarise(clickMs);
-  std::printf("onset latency ms: min %.2f  median %.2f  mean %.2f  p99 %.2f  max %.2f\n", lat.min,
-              lat.median, lat.mean, lat.p99, lat.max);
+  std::printf(
+      "onset latency ms (clicks and buzzes): min %.2f  median %.2f  mean %.2f  p99 %.2f  "
+      "max %.2f\n",
+      lat.min, lat.median, lat.mean, lat.p99, lat.max);
   if (!afterSilenceMs.empty()) {
-    const Stats first = Summarise(afterSilenceMs);
-    std::printf("onset latency after %d ms of silence ms: min %.2f  median %.2f  max %.2f\n",
-                kSilenceMs, first.min, first.median, first.max);
+    const Stats beep = Summarise(afterSilenceMs);
+    std::printf("onset latency ms (beeps a second apart): min %.2f  median %.2f  max %.2f\n",
+                beep.min, beep.median, beep.max);
+    std::printf(
+        "beeps a second apart: %.1f wake-ups/s, %.3f %% of a core (the generator's "
+        "threads)\n",
+        static_cast<double>(beepsUsage.switches) / beepsWallS,
+        100.0 * beepsUsage.cpuS / beepsWallS);
   }
   std::printf("click on-time between Sound and NoSound ms: min %.3f  median %.3f  max %.3f\n",
               click.min, click.median, click.max);

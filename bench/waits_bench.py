@@ -6,9 +6,12 @@ bench/run.sh.
 Each program runs on a pseudo-terminal of 80 x 25 owned by this script, which plays the
 terminal. Wake-ups are the voluntary and involuntary context switches of all of a process's
 threads (/proc/PID/task/*/status), processor time their run time (/proc/PID/task/*/schedstat),
-both counted over a window in which the program waits in one state. The program runs without an
-audio device (SDL_AUDIODRIVER names no driver) and with one (SDL's disk driver, which plays into
-/dev/null at the pace of a device).
+both counted over a window in which the program waits in one state, including the threads that
+started or ended within it (the threads are read every few milliseconds: SDL's audio thread
+lives only while the device is open). The program runs without an audio device (SDL_AUDIODRIVER
+names no driver), on SDL's disk driver (which plays into /dev/null at the pace of a device) and
+on a PulseAudio server with a null sink (given with --pulse-server; bench/run.sh starts a
+private one).
 """
 import argparse
 import os
@@ -29,21 +32,27 @@ import terminal_bench as tb
 ESC = b"\x1b"
 
 
-def task_counters(pid):
-    """(processor seconds, context switches) summed over the threads of pid."""
-    cpu, switches = 0.0, 0
+def thread_counters(pid):
+    """{thread id: (processor seconds, context switches)} of the threads of pid now."""
+    found = {}
     task_dir = "/proc/%d/task" % pid
-    for tid in os.listdir(task_dir):
+    try:
+        tids = os.listdir(task_dir)
+    except (FileNotFoundError, ProcessLookupError):
+        return found
+    for tid in tids:
         try:
             with open("%s/%s/schedstat" % (task_dir, tid)) as f:
-                cpu += int(f.read().split()[0]) / 1e9
+                cpu = int(f.read().split()[0]) / 1e9
+            switches = 0
             with open("%s/%s/status" % (task_dir, tid)) as f:
                 for line in f:
                     if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                         switches += int(line.split()[1])
+            found[int(tid)] = (cpu, switches)
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that ended meanwhile
-    return cpu, switches
+    return found
 
 
 class Terminal:
@@ -83,13 +92,21 @@ class Terminal:
         os.write(self.master, data)
 
     def measure(self, seconds):
-        """Processor share and wake-ups per second over a window of waiting."""
-        cpu0, sw0 = task_counters(self.pid)
+        """Processor share and wake-ups per second over a window of waiting, over every thread
+        that ran in it: those there at the start count from their counters then, those started
+        within it from zero, and each up to its last reading (a thread that ended loses at most
+        the few milliseconds after it)."""
+        first = thread_counters(self.pid)
+        last = dict(first)
         t0 = time.monotonic()
-        self.read_for(seconds)
-        cpu1, sw1 = task_counters(self.pid)
+        end = t0 + seconds
+        while time.monotonic() < end:
+            self.read_for(min(0.005, max(0.0, end - time.monotonic())))
+            last.update(thread_counters(self.pid))
         wall = time.monotonic() - t0
-        return (cpu1 - cpu0) / wall, (sw1 - sw0) / wall
+        cpu = sum(c - first.get(tid, (0.0, 0))[0] for tid, (c, _) in last.items())
+        switches = sum(w - first.get(tid, (0.0, 0))[1] for tid, (_, w) in last.items())
+        return cpu / wall, switches / wall
 
     def stop(self):
         try:
@@ -116,10 +133,23 @@ def tb_fork(argv, env, cwd):
     return pid, master
 
 
-AUDIO = {
-    "no audio device": {"SDL_AUDIODRIVER": "none"},
-    "device open": {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"},
-}
+def audio_settings(pulse_server):
+    """The audio settings the program is measured in: {name: environment}."""
+    settings = {
+        "no audio device": {"SDL_AUDIODRIVER": "none"},
+        "SDL's disk driver": {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"},
+    }
+    if pulse_server:
+        settings["PulseAudio (null sink)"] = pulse_environment(pulse_server)
+    return settings
+
+
+def pulse_environment(pulse_server):
+    return {"SDL_AUDIODRIVER": "pulseaudio", "PULSE_SERVER": pulse_server,
+            "PULSE_CLIENTCONFIG": "/dev/null"}
+
+
+NO_AUDIO = {"SDL_AUDIODRIVER": "none"}
 STATES = ["requisites prompt", "PressAnyKey (a beep every second)", "hovering piece, clock counting"]
 
 
@@ -200,7 +230,7 @@ def snapshot(screen):
 def measure_play_traffic(temiros, seconds):
     """Bytes per second written while keys move and drop pieces, against the ideal diff of the
     same screens."""
-    t = Terminal([temiros], AUDIO["no audio device"], tempfile.mkdtemp(prefix="temiros-bench-"))
+    t = Terminal([temiros], NO_AUDIO, tempfile.mkdtemp(prefix="temiros-bench-"))
     t.wait_for("Subject")
     t.send(b"S08\r")
     t.wait_for("New File")
@@ -251,28 +281,31 @@ def main():
     parser.add_argument("--seconds", type=float, default=10.0, help="window per state")
     parser.add_argument("--runs", type=int, default=1, help="games per audio setting (median)")
     parser.add_argument("--keys", type=int, default=300, help="keys sent for the latency")
+    parser.add_argument("--pulse-server", default="",
+                        help="a PulseAudio server's address for the PulseAudio rows")
     options = parser.parse_args()
     for name in ("temiros", "probe", "tones", "baselines"):
         setattr(options, name, os.path.abspath(getattr(options, name)))
 
     print("Waiting (%.0f s windows, median of %d): processor time as %% of one core, "
           "wake-ups per second" % (options.seconds, options.runs))
+    audio = audio_settings(options.pulse_server)
     results = {}
-    for name, env in AUDIO.items():
+    for name, env in audio.items():
         runs = [measure_program(options.temiros, env, options.seconds)
                 for _ in range(options.runs)]
         results[name] = {s: (statistics.median(r[s][0] for r in runs),
                              statistics.median(r[s][1] for r in runs)) for s in STATES}
-    print("| state | no audio device | device open |")
-    print("|---|---|---|")
+    print("| state | " + " | ".join(audio) + " |")
+    print("|---" * (len(audio) + 1) + "|")
     for s in STATES:
-        a, d = results["no audio device"][s], results["device open"][s]
-        print("| %s | %.3f %%, %.1f /s | %.3f %%, %.1f /s |" % (s, a[0] * 100, a[1], d[0] * 100, d[1]))
+        cells = ["%.3f %%, %.1f /s" % (results[a][s][0] * 100, results[a][s][1]) for a in audio]
+        print("| %s | %s |" % (s, " | ".join(cells)))
     for name, label in [("blocked", "baseline: blocked in getch()"),
                         ("tick_10ms", "baseline: waking every 10 ms"),
                         ("tick_1s", "baseline: waking once a second")]:
         cpu, wakes = measure_baseline(os.path.join(options.baselines, name), options.seconds)
-        print("| %s | %.3f %%, %.1f /s | |" % (label, cpu * 100, wakes))
+        print("| %s | %.3f %%, %.1f /s |%s" % (label, cpu * 100, wakes, " |" * (len(audio) - 1)))
 
     print()
     program_ms, _ = latency(options.probe, ["--bench"], options.keys)
@@ -284,11 +317,21 @@ def main():
           % (written, ideal, written / ideal if ideal else float("nan")))
     for line in tb.measure_pauses(options.probe):
         print("pauses, " + line)
-    tones = subprocess.run([options.tones, "--clicks", "1000", "--buzzes", "3", "--silences", "4"],
-                           capture_output=True, text=True)
-    for line in tones.stdout.splitlines():
-        if line.startswith(("onset", "driver", "tone lengths", "click")):
-            print("tones, " + line)
+    # The tone generator on each device: the disk driver at a sound card's pace (it sleeps
+    # whole milliseconds between blocks, so its blocks are made 5 ms long; at 256 samples it
+    # runs 6 % fast or, at 6 ms, 11 % slow), and the PulseAudio server.
+    devices = [("disk", dict(os.environ, SDL_DISKAUDIODELAY="5"), ["--buffer", "240"])]
+    if options.pulse_server:
+        devices.append(("pulseaudio", dict(os.environ, **pulse_environment(options.pulse_server)),
+                        []))
+    for driver, env, extra in devices:
+        tones = subprocess.run([options.tones, "--driver", driver, "--clicks", "1000",
+                                "--buzzes", "3", "--beeps", "10"] + extra,
+                               capture_output=True, text=True, env=env)
+        for line in tones.stdout.splitlines():
+            if line.startswith(("onset", "driver", "tone lengths", "not exact", "click", "beeps",
+                                "FAIL")):
+                print("tones on %s, %s" % (driver, line))
 
 
 if __name__ == "__main__":

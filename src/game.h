@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/results_store.h"
 #include "platform/screen.h"
+#include "record/event_log.h"
 
 namespace temiros {
 
@@ -267,6 +268,8 @@ struct Game {
   ClockState clock;
   PanelState panel;
   Windows windows;
+  // What happened, for the game's record; the game only adds to it.
+  EventLog events;
 };
 
 }  // namespace temiros

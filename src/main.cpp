@@ -9,6 +9,7 @@
 #include "frame/program.h"
 #include "game.h"
 #include "platform/station.h"
+#include "record/recording_machine.h"
 #ifdef TEMIROS_HAVE_TERMINAL
 #include "platform/terminal/terminal_machine.h"
 #endif
@@ -93,6 +94,16 @@ std::unique_ptr<temiros::Machine> OpenMachine(const Options& options) {
 #endif
 }
 
+// The station a game is played at, as its record names it.
+const char* StationName(const Options& options) {
+#ifdef TEMIROS_HAVE_TERMINAL
+  if (!options.window && !options.fullscreen && !options.aspect) return "terminal";
+#else
+  (void)options;
+#endif
+  return "window";
+}
+
 // A result line that could not be saved goes to the experimenter whole, to be copied by hand.
 void ReportUnsavedLine(temiros::Game& g) {
   if (g.results.unsavedLine.empty()) return;
@@ -128,17 +139,31 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  temiros::Game g(*machine);
+  // Every game keeps its record beside its results file.
+  temiros::RecordingMachine recorder(*machine, {TEMIROS_VERSION, StationName(options)});
+  temiros::Game g(recorder);
+  recorder.Watch(g.events);
   int status = 0;
   try {
     status = temiros::RunProgram(g);
   } catch (const std::exception& e) {
+    recorder.Finish(false);
     machine.reset();  // the terminal first, so the message is seen
     temiros::ShowFailure(e.what());
     ReportUnsavedLine(g);
     return 1;
   }
+  const std::error_code recordError = recorder.Finish(true);
   machine.reset();
   ReportUnsavedLine(g);
+  if (recordError) {
+    std::string text = "the game's record " + recorder.FileName() +
+                       " could not be written: " + recordError.message();
+    if (!recorder.Line().empty() && g.results.unsavedLine.empty()) {
+      text += "; the results line was saved:\n" + recorder.Line();
+    }
+    temiros::ShowFailure(text);
+    return 1;
+  }
   return status;
 }

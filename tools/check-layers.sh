@@ -6,9 +6,10 @@
 #   <-  frame
 #
 # record/ holds one game's results record and its line, written by the game and read by the
-# readers of results. results/ reads results files for temiros-results: it sees only itself,
-# record/ and platform/, and no layer of the game includes it. The programs' main files may
-# include anything.
+# readers of results, and the record of a game's events. results/ reads results files and records
+# for temiros-results: it sees itself, record/ and platform/, and the game's program
+# (frame/program.h and game.h) to replay a record; no layer of the game includes it. The
+# programs' main files may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -23,7 +24,7 @@ declare -A allowed=(
   [panels]="platform record game services widgets panels"
   [field]="platform record game services widgets panels field"
   [frame]="platform record game services widgets experiment panels field frame"
-  [results]="platform record results"
+  [results]="platform record game frame results"
 )
 
 layer_of() {

@@ -4,10 +4,15 @@ set -euo pipefail
 
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libsdl2-dev faketime tmux
   pkg-config clang-format clang python3-pyte zlib1g-dev console-data xvfb xdotool x11-apps
-  python3)
+  python3 python3-pandas)
 # The Windows build: the MinGW-w64 cross compiler, the source-package tools that unpack SDL2 and
 # zlib for it, Wine to run its tests, zip for the station's archive.
 packages+=(g++-mingw-w64-x86-64-posix dpkg-dev wine64 xauth zip)
+# The web station: Debian's Emscripten (with the JavaScript parser it needs) and node to build and
+# run it; Chromium, its WebDriver and Python's selenium to test the page.
+packages+=(emscripten node-acorn nodejs chromium chromium-driver python3-selenium)
+# The benchmark's private sound server.
+packages+=(pulseaudio)
 
 missing=()
 for package in "${packages[@]}"; do

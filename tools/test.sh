@@ -6,8 +6,10 @@
 #   3. a GCC Release build (build-release/) and a Clang build (build-clang/): the unit tests;
 #   4. the Windows build (build-windows/, cross-compiled with MinGW-w64): the unit tests under
 #      Wine, the same whole games as the Linux build with the same result lines, and temiros.exe
-#      itself under Wine in a window on a private X server (tests/windows/).
-# Warnings are errors in all four. `tools/test.sh --quick` runs steps 1 and 2 only.
+#      itself under Wine in a window on a private X server (tests/windows/);
+#   5. the web build (build-web/, Emscripten): the same whole games under node with the same
+#      result lines as the Linux build, and the page played in headless Chromium (tests/web/).
+# Warnings are errors in all five. `tools/test.sh --quick` runs steps 1 and 2 only.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -48,3 +50,8 @@ if [[ -x /usr/lib/wine/wine64 ]]; then
 else
   echo "Wine is not installed: the Windows tests were built, not run"
 fi
+
+echo "== Web build: the same games as on Linux under node, the page in headless Chromium"
+"${root}/tools/build-web.sh" \
+  -DTEMIROS_LINUX_PLAYED_GAMES="${root}/build-release/tests/played_games"
+ctest --test-dir "${root}/build-web" --output-on-failure

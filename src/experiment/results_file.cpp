@@ -41,12 +41,18 @@ std::string ResultsFileName(std::string_view subject) {
   return GlyphsToUtf8(safe) + std::string(kExtension);
 }
 
-bool ResultsFileExists(const Game& g) {
-  return g.results.store.Exists(ResultsFileName(g.results.subjectName));
+bool ResultsFileExists(Game& g) {
+  const std::string name = ResultsFileName(g.results.subjectName);
+  const bool exists = g.results.store.Exists(name);
+  g.events.Add("exists", {{"file", name}, NumberField("v", exists ? 1 : 0)});
+  return exists;
 }
 
 bool OpenResultsFile(Game& g) {
-  return !g.results.store.Open(ResultsFileName(g.results.subjectName));
+  const std::string name = ResultsFileName(g.results.subjectName);
+  const bool opened = !g.results.store.Open(name);
+  g.events.Add("open", {{"file", name}, NumberField("v", opened ? 1 : 0)});
+  return opened;
 }
 
 void CloseResultsFile(Game& g) { g.results.store.Close(); }
@@ -57,6 +63,10 @@ void AppendMinuteRecord(Game& g) {
   r.minuteLog += record::FormatMinuteRecord(
       {g.pacing.minutesElapsed, g.flow.entryWeight, r.minuteDrops, g.points.minutePoints});
   r.lastLoggedMinute = g.pacing.minutesElapsed;
+  g.events.AddSyncPoint(
+      "minute",
+      {NumberField("minute", g.pacing.minutesElapsed), NumberField("weight", g.flow.entryWeight),
+       NumberField("drops", r.minuteDrops), NumberField("points", g.points.minutePoints)});
   r.totalDrops = static_cast<int16_t>(r.totalDrops + r.minuteDrops);
   r.minuteDrops = 0;
   g.points.minutePoints = 0;
@@ -72,6 +82,7 @@ void WriteResultLine(Game& g) {
     failure = error.message();
   }
   CloseResultsFile(g);
+  g.events.AddSyncPoint("line", {{"text", line}, NumberField("saved", failure.empty() ? 1 : 0)});
   if (!failure.empty()) {
     r.unsavedLine = line;
     r.saveError = failure;

@@ -21,7 +21,7 @@ namespace temiros {
 std::string ResultsFileName(std::string_view subject);
 
 // Whether the subject's file exists (it can be opened for reading; a symbolic link never does).
-bool ResultsFileExists(const Game& g);
+bool ResultsFileExists(Game& g);
 
 // Opens the subject's file for appending, creating it when it does not exist, and keeps it in
 // g.results.store; a file left open by an earlier attempt is closed first. Returns false when

@@ -64,6 +64,7 @@ void RehomeBottomPanels(Game& g) {
 }  // namespace
 
 void ShowTimeOver(Game& g) {
+  g.events.Add("time_over");
   Windows& w = g.windows;
   const Layout& l = g.layout;
   DrawBigNumber(g, w.bigLeftWindow, 0, kFormatPlain, 0);

@@ -26,20 +26,53 @@ void TitleLastWindow(Game& g, std::string_view title) {
   FramePanel(g, g.windows.lastWindow, kSingleFramePanel, 'W', 'N', title, kTitleTopCentre);
 }
 
+// The piece's colours, bottom cell first, as colour codes.
+std::string PieceColours(const Game& g) {
+  std::string colours;
+  for (uint8_t code : g.piece.pieceCodes) colours += static_cast<char>('0' + code);
+  return colours;
+}
+
+std::string KeyHex(uint16_t key) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (int shift = 12; shift >= 0; shift -= 4) text += kHex[(key >> shift) & 15];
+  return text;
+}
+
+// A move of the hovering piece, for the record: a move to the side that found the way closed
+// did not move it.
+void NoteMove(Game& g, MoveKind kind, int16_t columnBefore) {
+  const char* name = kind == MoveKind::kRotate ? "rotate"
+                     : kind == MoveKind::kLeft ? "left"
+                                               : "right";
+  const bool moved = kind == MoveKind::kRotate || g.piece.pieceColumn != columnBefore;
+  g.events.Add("move", {{"kind", name},
+                        NumberField("column", g.piece.pieceColumn),
+                        NumberField("ok", moved ? 1 : 0),
+                        {"colours", PieceColours(g)}});
+}
+
 // What Enter does while the piece hovers: returns true when the turn ends (the piece went
 // into the empty reserve).
 bool HandleEnter(Game& g) {
   const Layout& l = g.layout;
   if (g.piece.reserveState == ReserveState::kRecalled) {  // the last blow: no exchange
+    g.events.Add("reserve", {{"action", "refused"}});
     PlaySound(g, kToneBuzz, 500, 0);
     return false;
   }
   if (g.flow.turnPhase == TurnPhase::kNotMoved) {
     MovePanel(g, g.windows.lastWindow, l.lastLeft, l.lastTop + 2, l.lastRight, l.lastBottom, 0);
-    if (SwapWithReserve(g, 50) != 0) return false;
+    if (SwapWithReserve(g, 50) != 0) {
+      g.events.Add("reserve", {{"action", "exchange"}, {"colours", PieceColours(g)}});
+      return false;
+    }
+    g.events.Add("reserve", {{"action", "park"}});
     ClearPanelTo(g, g.windows.lastWindow, 'w');
     return true;
   }
+  g.events.Add("reserve", {{"action", "refused"}});
   TitleLastWindow(g, "SORRY");
   PlaySound(g, kToneBuzz, 500, 0, true);
   return false;
@@ -57,12 +90,20 @@ int16_t WaitForMoves(Game& g) {
     }
     ReadKey(g);
     if (g.keys.lastKey == kEscChar) {
-      if (ConfirmExit(g) != 0) return 0;
+      g.events.Add("esc_box");
+      const bool confirmed = ConfirmExit(g) != 0;
+      g.events.Add("esc_answer", {NumberField("confirmed", confirmed ? 1 : 0)});
+      if (confirmed) return 0;
     } else if (g.keys.lastKey == kEnterChar) {
       if (HandleEnter(g)) return 1;
     } else if (ClassifyMoveKey(g) != 0) {
       AcceptMove(g);
+      const MoveKind kind = g.keys.moveKind;
+      const int16_t column = g.piece.pieceColumn;
       if (MovePiece(g, g.windows.boardWindow) == 0) return 2;
+      NoteMove(g, kind, column);
+    } else {
+      g.events.Add("refused", {{"key", KeyHex(g.keys.biosKey)}});
     }
   }
 }
@@ -75,24 +116,35 @@ int16_t PlayTurn(Game& g) {
   int16_t moves = WaitForMoves(g);
   if (moves != 2) return moves;
   LandPiece(g);
+  g.events.AddSyncPoint(
+      "drop", {NumberField("column", g.piece.pieceColumn), NumberField("row", g.piece.pieceRow)});
 
   WindowId board = g.windows.boardWindow;
-  if (FindLines(g) == 0) {
+  int16_t lines = FindLines(g);
+  if (lines == 0) {
     g.flow.turnOutcome = TurnOutcome::kLandedNoLine;
     return 1;
   }
   for (;;) {
     g.flow.turnOutcome = TurnOutcome::kRemoved;
     CountLines(g, board);
+    const int16_t counted = g.points.removalPoints;
     RemoveAndCollapse(g, board);
     AddLastBlowPoints(g, g.points.removalPoints);
-    if (FindLines(g) == 0) return 1;
+    g.events.Add("chain",
+                 {NumberField("pass", g.flow.chainStep + 1), NumberField("lines", lines),
+                  NumberField("cells", counted), NumberField("points", g.points.removalPoints)});
+    lines = FindLines(g);
+    if (lines == 0) return 1;
     NextChainStep(g);
   }
 }
 
 int16_t BeginTurn(Game& g) {
-  if (PrepareTurn(g) == 0) return 0;
+  if (PrepareTurn(g) == 0) {
+    g.events.Add("overflow");
+    return 0;
+  }
   RefreshColumnLabels(g, g.flow.turnState == TurnState::kNoEmptyColumn ? 100 : 0);
   if (g.flow.columnsStarted == 0) SetBrightBackgrounds(g);
   if (g.flow.columnsStarted == 1) {
@@ -110,6 +162,9 @@ void OpenTurn(Game& g) {
   WriteNumberCentred(g, g.windows.kolBox, g.flow.columnsStarted, 11, 1);
   TitleLastWindow(g, "Enter");
   g.keys.moveKind = MoveKind::kNone;
+  g.events.Add("piece", {NumberField("piece", g.flow.columnsStarted),
+                         {"colours", PieceColours(g)},
+                         NumberField("column", g.piece.pieceColumn)});
   if (g.pacing.minutesElapsed > g.results.lastLoggedMinute) AppendMinuteRecord(g);
 }
 

@@ -6,6 +6,7 @@
 #include "frame/game_loop.h"
 #include "frame/screens.h"
 #include "panels/clock_panels.h"
+#include "platform/code_page.h"
 #include "services/colour_sequence.h"
 #include "services/keyboard_flags.h"
 #include "services/keys.h"
@@ -50,11 +51,15 @@ void RunMainSequence(Game& g) {
   if (g.machine.StopRequested()) return;
   EnterRequisites(g);
   if (g.machine.StopRequested()) return;
+  g.events.Add("game", {{"file", ResultsFileName(g.results.subjectName)},
+                        {"subject", GlyphsToUtf8(g.results.subjectName)},
+                        NumberField("minutes", g.flow.gameMinutes)});
   g.flow.gameSeconds = static_cast<int16_t>(g.flow.gameMinutes * 60 - 1);
   PrepareMainScreen(g);
   ShowForwardScreen(g);
   if (g.machine.StopRequested()) return;
   StartClock(g);
+  g.events.Add("clock_start", {NumberField("clock", g.clock.clockStart)});
 
   while (g.flow.gameState == GameState::kTimedGame) {
     if (PlayTurn(g) != 0) continue;
@@ -68,6 +73,7 @@ void RunMainSequence(Game& g) {
   }
   ShowTimeOver(g);
   PlayTurn(g);  // the last blow, whatever it returns
+  g.events.Add("last_blow", {NumberField("points", g.points.lastBlowPoints)});
   WriteResultLine(g);
   ShowFinalScreen(g);
 }

@@ -139,7 +139,7 @@ std::string Counts(const record::ResultRecord& r) {
 
 }  // namespace
 
-std::string PlotGame(const record::ResultRecord& r, std::string_view file, int line) {
+std::string PlotGame(const record::ResultRecord& r, std::string_view file, int64_t line) {
   const std::string subject = r.subject.empty() ? "(no subject)" : r.subject;
   const std::string how = record::EndingOf(r) == record::Ending::kTime
                               ? "ran to the end of time"
@@ -164,7 +164,7 @@ std::string PlotGame(const record::ResultRecord& r, std::string_view file, int l
   return svg.Finish();
 }
 
-std::string PlotFileName(std::string_view subject, int line) {
+std::string PlotFileName(std::string_view subject, int64_t line) {
   std::string name;
   for (char c : subject) {
     const auto b = static_cast<unsigned char>(c);

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
 
 #include "platform/utf8_paths.h"
+#include "record/quoted_text.h"
 #include "record/result_line.h"
 #include "results/file_lines.h"
 #include "results/game_plot.h"
+#include "results/input_file.h"
+#include "results/plot_folder.h"
 #include "results/table_writer.h"
 
 namespace temiros::results {
@@ -21,13 +25,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kExtension = ".tr5";
-// The table is handed to the output in pieces of about this size.
+// The table and the messages are handed to their streams in pieces of about these sizes.
 constexpr size_t kOutputChunk = 1 << 20;
+constexpr size_t kMessageChunk = 1 << 16;
+// The messages of one file shown one by one; the rest are counted.
+constexpr int64_t kShownMessagesPerFile = 100;
 
 constexpr const char* kUsage =
-    "usage: temiros-results [--minutes] [--tsv] [--plot DIR] FILE|DIR...\n"
+    "usage: temiros-results [--minutes] [--tsv] [--safe-for-spreadsheets]\n"
+    "                       [--plot DIR [--force]] FILE|DIR...\n"
     "       temiros-results --check FILE|DIR...\n";
 
+// clang-format off
 constexpr const char* kHelp =
     "Reads TEMiROS5 results files (one result line per game) and writes them as a table.\n"
     "A DIR argument stands for every *.tr5 file in it, in the order of their names.\n"
@@ -40,12 +49,17 @@ constexpr const char* kHelp =
     "  --minutes    one row per minute record instead, in the order written, with the columns\n"
     "                 file, line, subject, minute, empty_weight, drops, points\n"
     "  --tsv        tab-separated instead of CSV (the same columns)\n"
+    "  --safe-for-spreadsheets\n"
+    "               put a ' before a file name or subject that begins with =, +, -, @, a tab or\n"
+    "               a CR, which a spreadsheet would otherwise run as a formula\n"
     "  --plot DIR   also write one SVG picture per game into DIR (created if need be), named\n"
-    "               <subject>_line<N>.svg\n"
+    "               <subject>_line<N>.svg; only new files are written, never through a link\n"
+    "  --force      with --plot: replace pictures that are there already\n"
     "  --check      write no table: only check every line, one summary line per file\n"
     "  --help, --version\n"
     "\n"
-    "CSV fields are quoted as RFC 4180 says when they hold a comma, a quote or a line end.\n"
+    "Fields are quoted as RFC 4180 says when they hold the separator, a quote or a line end\n"
+    "(in TSV too, as Python's csv module, pandas and R read it), their quotes doubled.\n"
     "Subjects are written as UTF-8; a subject whose bytes are not the UTF-8 the game writes is\n"
     "read as code page 866 and a note says so.\n"
     "\n"
@@ -70,10 +84,18 @@ constexpr const char* kHelp =
     "for minutes before minutes_set, its score is score_at_time_over + last_blow_points, and\n"
     "score_at_time_over is no more than the minute records' points; an \"esc\" game has no\n"
     "minute record after minutes_reached and 0 for score_at_time_over and last_blow_points.\n"
-    "Lines may end in CR LF or LF; a last line without a line end is read and named.\n"
+    "Lines may end in CR LF or LF; a last line without a line end is read and named. A line\n"
+    "longer than 4096 bytes is no line of the game's: it is named and passed over, so a file of\n"
+    "any size is read in the same small memory. A message quotes at most 40 characters of a\n"
+    "field, and shows control characters as \\x1b; the first 100 messages of a file are shown,\n"
+    "the rest counted.\n"
+    "Only regular files are read: a FIFO, a device or a socket (or a link to one) is named as\n"
+    "not a regular file and never opened or waited for.\n"
     "\n"
     "Exit status: 0 when every line was read, 1 when a line was left out, 2 when a file could\n"
-    "not be read or written (or the arguments are wrong).\n";
+    "not be read or written (or the arguments are wrong). A picture or a table that cannot be\n"
+    "written (a full disk) stops the run there; a picture cut short is removed.\n";
+// clang-format on
 
 // A name ending in ".tr5" in any case (files from old systems may be named in capitals), the
 // bare ".tr5" of an empty subject included.
@@ -87,11 +109,15 @@ bool IsResultsFileName(std::string_view name) {
   return true;
 }
 
+// A name or a path as a message shows it.
+std::string Shown(std::string_view text) { return record::EscapedText(text); }
+
 struct Options {
   bool minutes = false;
-  TableFormat format = TableFormat::kCsv;
+  TableStyle style;
   bool check = false;
-  std::string plotDir;
+  std::optional<std::string> plotDir;
+  bool force = false;
   std::vector<std::string> inputs;
 };
 
@@ -101,22 +127,19 @@ class Run {
 
   int Go() {
     table_.reserve(kOutputChunk + kOutputChunk / 4);
-    if (!o_.plotDir.empty()) {
-      std::error_code ec;
-      fs::create_directories(PathFromUtf8(o_.plotDir), ec);
-      if (ec) {
-        err_ << o_.plotDir << ": the directory cannot be made: " << ec.message() << "\n";
-        return kFileTrouble;
-      }
+    if (o_.plotDir && !OpenPlotFolder(*o_.plotDir)) {
+      FlushMessages();
+      return kFileTrouble;
     }
     if (!o_.check) {
       if (o_.minutes) {
-        AppendHeader(table_, kMinuteColumns, o_.format);
+        AppendHeader(table_, kMinuteColumns, o_.style);
       } else {
-        AppendHeader(table_, kGameColumns, o_.format);
+        AppendHeader(table_, kGameColumns, o_.style);
       }
     }
     for (const std::string& input : o_.inputs) {
+      if (stopped_) break;
       std::error_code ec;
       if (fs::is_directory(PathFromUtf8(input), ec)) {
         ReadDirectory(input);
@@ -124,21 +147,67 @@ class Run {
         ReadFile(input);
       }
     }
-    Flush();
-    out_.flush();
-    if (!out_) {
-      err_ << "temiros-results: the output cannot be written\n";
-      status_ = kFileTrouble;
+    FlushTable();
+    if (!stopped_) {
+      out_.flush();
+      if (!out_) TableCannotBeWritten();
     }
+    FlushMessages();
     return status_;
   }
 
  private:
   void Fail(int status) { status_ = std::max(status_, status); }
 
-  void Flush() {
+  // Messages are gathered and handed to the error stream a piece at a time.
+  void Message(std::string_view text) {
+    messages_ += text;
+    messages_ += '\n';
+    if (messages_.size() >= kMessageChunk) FlushMessages();
+  }
+  void FlushMessages() {
+    if (messages_.empty()) return;
+    err_.write(messages_.data(), static_cast<std::streamsize>(messages_.size()));
+    err_.flush();
+    messages_.clear();
+  }
+  // A message about a line of the file being read: the first of a file are shown, the rest
+  // counted.
+  void LineMessage(const std::string& shown, int64_t line, std::string_view text) {
+    if (++fileMessages_ > kShownMessagesPerFile) return;
+    messages_ += shown;
+    messages_ += ':';
+    messages_ += std::to_string(line);
+    messages_ += ": ";
+    Message(text);
+  }
+
+  void FlushTable() {
+    if (table_.empty() || stopped_) return;
     out_.write(table_.data(), static_cast<std::streamsize>(table_.size()));
     table_.clear();
+    if (!out_) TableCannotBeWritten();
+  }
+  void TableCannotBeWritten() {
+    Message("temiros-results: the output cannot be written; stopped there");
+    Fail(kFileTrouble);
+    stopped_ = true;
+  }
+
+  bool OpenPlotFolder(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(PathFromUtf8(dir), ec);
+    if (ec) {
+      Message(Shown(dir) + ": the directory cannot be made: " + ec.message());
+      Fail(kFileTrouble);
+      return false;
+    }
+    if (!plots_.Open(dir)) {
+      Message(Shown(dir) + ": the directory cannot be opened: " + plots_.Error());
+      Fail(kFileTrouble);
+      return false;
+    }
+    return true;
   }
 
   void ReadDirectory(const std::string& dir) {
@@ -151,88 +220,99 @@ class Run {
       if (IsResultsFileName(name) && !it->is_directory(typeError)) names.push_back(name);
     }
     if (ec) {
-      err_ << dir << ": the directory cannot be read: " << ec.message() << "\n";
+      Message(Shown(dir) + ": the directory cannot be read: " + ec.message());
       Fail(kFileTrouble);
       return;
     }
-    if (names.empty()) err_ << dir << ": note: no " << kExtension << " files in it\n";
+    if (names.empty())
+      Message(Shown(dir) + ": note: no " + std::string(kExtension) + " files in it");
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
+      if (stopped_) return;
       ReadFile(Utf8FromPath(PathFromUtf8(dir) / PathFromUtf8(name)));
     }
   }
 
   void ReadFile(const std::string& path) {
-    std::string contents;
-    std::FILE* f = OpenUtf8File(path, "rb");
-    if (f == nullptr) {
-      err_ << path << ": cannot be read: " << std::strerror(errno) << "\n";
+    InputFile file;
+    switch (file.Open(path)) {
+      case InputFile::Opened::kOpen:
+        break;
+      case InputFile::Opened::kNotRegular:
+        Message(Shown(path) + ": not a regular file");
+        Fail(kFileTrouble);
+        return;
+      case InputFile::Opened::kFailed:
+        Message(Shown(path) + ": cannot be read: " + file.Error());
+        Fail(kFileTrouble);
+        return;
+    }
+    LineReader reader([&file](char* buffer, size_t size) { return file.Read(buffer, size); });
+    ReadLines(Shown(path), path, reader);
+    if (reader.Error() != 0) {
+      Message(Shown(path) + ": cannot be read: " + std::strerror(reader.Error()));
       Fail(kFileTrouble);
-      return;
     }
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-      const long size = std::ftell(f);
-      if (size > 0) contents.reserve(static_cast<size_t>(size));
-      std::rewind(f);
-    }
-    char buffer[1 << 16];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, n);
-    const bool readError = std::ferror(f) != 0;
-    const int error = errno;
-    std::fclose(f);
-    if (readError) {
-      err_ << path << ": cannot be read: " << std::strerror(error) << "\n";
-      Fail(kFileTrouble);
-      return;
-    }
-    if (o_.format == TableFormat::kTsv && !o_.check && !TsvCanHold(path)) {
-      err_ << path << ": the file name holds a tab or a line end, which TSV cannot hold\n";
-      Fail(kFileTrouble);
-      return;
-    }
-    ReadLines(path, contents);
   }
 
-  void ReadLines(const std::string& path, std::string_view contents) {
-    const std::vector<FileLine> lines = SplitLines(contents);
-    int games = 0, timeGames = 0, leftOut = 0;
-    for (const FileLine& line : lines) {
-      const auto where = [&] { return path + ":" + std::to_string(line.number) + ": "; };
-      record::LineResult result = record::ParseResultLine(line.text);
+  // Reads the lines of the file at path, named in messages as shown.
+  void ReadLines(const std::string& shown, const std::string& path, LineReader& reader) {
+    int64_t lines = 0, games = 0, timeGames = 0, leftOut = 0;
+    fileMessages_ = 0;
+    FileLine line;
+    while (!stopped_ && reader.Next(line)) {
+      ++lines;
+      if (line.tooLong) {
+        LineMessage(shown, line.number,
+                    "line longer than " + std::to_string(kLongestLine) + " bytes");
+        ++leftOut;
+        continue;
+      }
+      const record::LineResult result = record::ParseResultLine(line.text);
       if (!result.record) {
-        err_ << where() << (line.terminated ? "" : "no line end, the line may be cut off: ")
-             << result.error << "\n";
+        LineMessage(
+            shown, line.number,
+            (line.terminated ? "" : "no line end, the line may be cut off: ") + result.error);
         ++leftOut;
         continue;
       }
       const record::ResultRecord& r = *result.record;
       if (!line.terminated) {
-        err_ << where() << "note: the last line has no line end (a write may have been cut off), "
-             << "but it reads as a whole line\n";
+        LineMessage(shown, line.number,
+                    "note: the last line has no line end (a write may have been cut off), but it "
+                    "reads as a whole line");
       }
       if (result.subjectEncoding == record::SubjectEncoding::kCp866NotUtf8) {
-        err_ << where() << "note: the subject is not UTF-8; read as code page 866\n";
+        LineMessage(shown, line.number, "note: the subject is not UTF-8; read as code page 866");
       } else if (result.subjectEncoding == record::SubjectEncoding::kCp866OutsideRepertoire) {
-        err_ << where() << "note: the subject's UTF-8 holds characters the game never writes; "
-             << "read as code page 866\n";
+        LineMessage(shown, line.number,
+                    "note: the subject's UTF-8 holds characters the game never writes; read as "
+                    "code page 866");
       }
       ++games;
       timeGames += record::EndingOf(r) == record::Ending::kTime;
       if (o_.check) continue;
       if (o_.minutes) {
-        AppendMinuteRows(table_, path, line.number, r, o_.format);
+        AppendMinuteRows(table_, path, line.number, r, o_.style);
       } else {
-        AppendGameRow(table_, path, line.number, r, o_.format);
+        AppendGameRow(table_, path, line.number, r, o_.style);
       }
-      if (table_.size() >= kOutputChunk) Flush();
-      if (!o_.plotDir.empty()) Plot(where(), path, line.number, r);
+      if (table_.size() >= kOutputChunk) FlushTable();
+      if (o_.plotDir) Plot(shown, path, line.number, r);
+    }
+    if (fileMessages_ > kShownMessagesPerFile) {
+      Message(shown + ": " + std::to_string(fileMessages_ - kShownMessagesPerFile) +
+              " more messages not shown, after the first " + std::to_string(kShownMessagesPerFile) +
+              " of this file");
     }
     if (leftOut > 0) Fail(kLinesLeftOut);
-    if (o_.check) Summarise(path, static_cast<int>(lines.size()), games, timeGames, leftOut);
+    if (o_.check) Summarise(shown, lines, games, timeGames, leftOut);
+    // Each file's rows are handed on when it is read, so an output that cannot be written
+    // stops the run before the next file.
+    FlushTable();
   }
 
-  void Plot(const std::string& where, const std::string& path, int line,
+  void Plot(const std::string& shown, const std::string& path, int64_t line,
             const record::ResultRecord& r) {
     const std::string wanted = PlotFileName(r.subject, line);
     std::string name = wanted;
@@ -240,27 +320,30 @@ class Run {
       name = wanted.substr(0, wanted.size() - 4) + "-" + std::to_string(k) + ".svg";
     }
     if (name != wanted) {
-      err_ << where << "note: " << wanted << " is taken by another game of this run; written as "
-           << name << "\n";
+      LineMessage(shown, line,
+                  "note: " + wanted + " is taken by another game of this run; written as " + name);
     }
     plotted_.insert(name);
-    const std::string target = Utf8FromPath(PathFromUtf8(o_.plotDir) / PathFromUtf8(name));
-    const std::string svg = PlotGame(r, path, line);
-    std::FILE* file = OpenUtf8File(target, "wb");
-    bool written = file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-    int error = errno;
-    if (file != nullptr && std::fclose(file) != 0 && written) {
-      written = false;
-      error = errno;
-    }
-    if (!written) {
-      err_ << target << ": cannot be written: " << std::strerror(error) << "\n";
-      Fail(kFileTrouble);
+    const std::string target = Shown(Utf8FromPath(PathFromUtf8(*o_.plotDir) / PathFromUtf8(name)));
+    switch (plots_.Write(name, PlotGame(r, path, line), o_.force)) {
+      case PlotFolder::Written::kWritten:
+        break;
+      case PlotFolder::Written::kExists:
+        Message(target + ": is there already, and is left as it is (--force replaces it)");
+        Fail(kFileTrouble);
+        break;
+      case PlotFolder::Written::kFailed:
+        Message(target + ": cannot be written: " + plots_.Error() + "; stopped there");
+        Fail(kFileTrouble);
+        FlushTable();
+        stopped_ = true;
+        break;
     }
   }
 
-  void Summarise(const std::string& path, int lines, int games, int timeGames, int leftOut) {
-    std::string s = path + ": ";
+  void Summarise(const std::string& shown, int64_t lines, int64_t games, int64_t timeGames,
+                 int64_t leftOut) {
+    std::string s = shown + ": ";
     if (lines == 0) {
       s += "empty, no games";
     } else {
@@ -276,9 +359,20 @@ class Run {
   std::ostream& out_;
   std::ostream& err_;
   std::string table_;
+  std::string messages_;
+  int64_t fileMessages_ = 0;
+  PlotFolder plots_;
   std::set<std::string> plotted_;
+  bool stopped_ = false;  // an output failed: nothing more is read or written
   int status_ = kAllRead;
 };
+
+int UsageError(std::ostream& err, const std::string& what) {
+  const std::string text = "temiros-results: " + what + "\n" + kUsage;
+  err.write(text.data(), static_cast<std::streamsize>(text.size()));
+  err.flush();
+  return kFileTrouble;
+}
 
 }  // namespace
 
@@ -300,25 +394,27 @@ int RunResultsProgram(const std::vector<std::string>& args, std::ostream& out, s
     } else if (a == "--minutes") {
       o.minutes = true;
     } else if (a == "--tsv") {
-      o.format = TableFormat::kTsv;
+      o.style.format = TableFormat::kTsv;
+    } else if (a == "--safe-for-spreadsheets") {
+      o.style.safeForSpreadsheets = true;
     } else if (a == "--check") {
       o.check = true;
+    } else if (a == "--force") {
+      o.force = true;
     } else if (a == "--plot" && k + 1 < args.size()) {
       o.plotDir = args[++k];
-    } else if (a.rfind("--plot=", 0) == 0 && a.size() > 7) {
+    } else if (a.rfind("--plot=", 0) == 0) {
       o.plotDir = a.substr(7);
     } else {
-      err << "temiros-results: unknown option or missing value: " << a << "\n" << kUsage;
-      return kFileTrouble;
+      return UsageError(err, "unknown option or missing value: " + Shown(a));
     }
   }
-  if (o.inputs.empty()) {
-    err << "temiros-results: no results file given\n" << kUsage;
-    return kFileTrouble;
-  }
-  if (o.check && (o.minutes || o.format == TableFormat::kTsv || !o.plotDir.empty())) {
-    err << "temiros-results: --check writes no table and no pictures\n" << kUsage;
-    return kFileTrouble;
+  if (o.plotDir && o.plotDir->empty()) return UsageError(err, "--plot needs a directory name");
+  if (o.force && !o.plotDir) return UsageError(err, "--force replaces pictures of --plot only");
+  if (o.inputs.empty()) return UsageError(err, "no results file given");
+  if (o.check && (o.minutes || o.style.format == TableFormat::kTsv || o.style.safeForSpreadsheets ||
+                  o.plotDir)) {
+    return UsageError(err, "--check writes no table and no pictures");
   }
   return Run(o, out, err).Go();
 }

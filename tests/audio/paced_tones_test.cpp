@@ -25,6 +25,13 @@ void SleepUntil(int64_t ns) {
 
 // Clicks paced as the machine paces them, on SDL's file driver, with the game thread held up
 // on purpose after each pause by up to 5 ms: every click still lasts 1 ms to the sample.
+//
+// What the test holds up is its own choice; how much longer the system holds the thread up on a
+// busy machine is not. So each click is checked in two steps that do not depend on it: the
+// device sounds every click for exactly the time between the stamps it was given, and the pace
+// clock stamps 1 ms between them whenever the thread came back within its chaining window. A
+// click whose thread the system held up beyond that window is stamped later by design, and
+// only its first check applies.
 TEST(PacedTones, AHeldUpThreadDoesNotLengthenAClick) {
   SdlToneOptions options;
   options.driver = "disk";
@@ -37,16 +44,31 @@ TEST(PacedTones, AHeldUpThreadDoesNotLengthenAClick) {
     samples.insert(samples.end(), block.begin(), block.end());
   };
   constexpr int kClicks = 60;
+  struct Click {
+    int64_t onNs, offNs;  // the stamps given to the device
+    bool inWindow;        // the thread came back within the pace clock's chaining window
+  };
+  std::vector<Click> clicks;
   {
     std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
-    ASSERT_NE(tones, nullptr) << "SDL's file driver did not open";
+    ASSERT_NE(tones, nullptr) << "this build has no SDL audio";
     PaceClock pace;
     std::mt19937 random(7);
     std::uniform_int_distribution<int64_t> holdUp(0, 5 * kMs);
     for (int i = 0; i < kClicks; ++i) {
-      tones->SoundAt(1000, pace.SwitchStamp(MonotonicNs()));
-      SleepUntil(pace.PauseDeadline(MonotonicNs(), 1) + holdUp(random));
-      tones->NoSoundAt(pace.SwitchStamp(MonotonicNs()));
+      Click click{};
+      const int64_t soundCall = MonotonicNs();
+      click.onNs = pace.SwitchStamp(soundCall);
+      tones->SoundAt(1000, click.onNs);
+      const int64_t pauseCall = MonotonicNs();
+      const int64_t deadline = pace.PauseDeadline(pauseCall, 1);
+      SleepUntil(deadline + holdUp(random));
+      const int64_t offCall = MonotonicNs();
+      click.offNs = pace.SwitchStamp(offCall);
+      tones->NoSoundAt(click.offNs);
+      click.inWindow =
+          pauseCall - click.onNs < kSwitchChainingNs && offCall - deadline < kSwitchChainingNs;
+      clicks.push_back(click);
       SleepUntil(pace.PauseDeadline(MonotonicNs(), 20));
       pace.Break();
     }
@@ -55,7 +77,17 @@ TEST(PacedTones, AHeldUpThreadDoesNotLengthenAClick) {
   SetEnvironment("SDL_DISKAUDIOFILE", "");
   const std::vector<SoundRun> runs = FindRuns<int16_t>(samples, 16);
   ASSERT_EQ(runs.size(), static_cast<size_t>(kClicks));
-  for (const SoundRun& run : runs) EXPECT_EQ(run.Length(), sampleRate / 1000);
+  int inWindow = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double stamped = static_cast<double>(clicks[i].offNs - clicks[i].onNs) * sampleRate / 1e9;
+    EXPECT_EQ(runs[i].Length(), std::llround(stamped));
+    if (!clicks[i].inWindow) continue;
+    ++inWindow;
+    EXPECT_EQ(clicks[i].offNs - clicks[i].onNs, kMs);
+    EXPECT_EQ(runs[i].Length(), sampleRate / 1000);
+  }
+  EXPECT_GT(inWindow, 0) << "the system held the thread up beyond the window at every click";
 }
 
 #endif

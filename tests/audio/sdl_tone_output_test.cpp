@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,12 +43,23 @@ TEST(ToneOutput, OpensQuietlyOnAnyMachine) {
 
 #ifdef TEMIROS_HAVE_SDL2
 
+// Without a device every tone is dropped, nothing is rendered and nothing is printed.
 TEST(SdlToneOutput, NoDeviceMeansNoOutputQuietly) {
   SdlToneOptions options;
   options.driver = "no-such-driver";
+  int blocks = 0;
+  options.onBlock = [&blocks](int64_t, int64_t, std::span<const int16_t>, int) { ++blocks; };
   testing::internal::CaptureStderr();
-  std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
-  EXPECT_EQ(tones, nullptr);
+  {
+    std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
+    ASSERT_NE(tones, nullptr);
+    for (int i = 0; i < 3; ++i) {
+      tones->Sound(500);
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      tones->NoSound();
+    }
+  }
+  EXPECT_EQ(blocks, 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -58,8 +71,19 @@ TEST(SdlToneOutput, LeavesTheSignalHandlersAlone) {
   for (const int signal : {SIGINT, SIGTERM}) {
     ASSERT_EQ(SignalHandler(signal), SIG_DFL);
   }
+  std::atomic<bool> rendered = false;
+  options.onBlock = [&rendered](int64_t, int64_t, std::span<const int16_t>, int) {
+    rendered = true;
+  };
   std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
-  ASSERT_NE(tones, nullptr) << "SDL's dummy driver did not open";
+  ASSERT_NE(tones, nullptr);
+  // SDL's audio starts on the generator's thread, and the device opens for the first tone.
+  tones->Sound(500);
+  for (int i = 0; i < 500 && !rendered; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  tones->NoSound();
+  ASSERT_TRUE(rendered) << "SDL's dummy driver did not open";
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     EXPECT_EQ(SignalHandler(signal), SIG_DFL);
@@ -134,6 +158,70 @@ TEST(SdlToneOutput, DevicePlaysEachToneForTheTimeBetweenItsSwitches) {
         std::minmax_element(samples.begin() + runs[i].first, samples.begin() + runs[i].end);
     EXPECT_NEAR(*high, 8192, 2);
     EXPECT_NEAR(*low, -8192, 2);
+  }
+}
+
+// While the game says that no switch comes (it waits for a key or the next second), the device
+// is closed once the tone has been rendered, and the next tone opens it again; each tone keeps
+// its length. Without that word the device stays open for the idle time.
+TEST(SdlToneOutput, AQuietClosesTheDeviceOnceTheToneHasSounded) {
+  SetEnvironment("SDL_DISKAUDIOFILE", kNullFile);
+  SdlToneOptions options;
+  options.driver = "disk";
+  std::mutex mutex;
+  std::vector<int16_t> samples;
+  std::vector<int64_t> blockTimes;
+  int sampleRate = 0;
+  options.onBlock = [&](int64_t nowNs, int64_t first, std::span<const int16_t> block, int rate) {
+    std::lock_guard<std::mutex> lock(mutex);
+    sampleRate = rate;
+    blockTimes.push_back(nowNs);
+    samples.resize(static_cast<size_t>(first));
+    samples.insert(samples.end(), block.begin(), block.end());
+  };
+  // Blocks rendered between two times.
+  auto blocksBetween = [&](int64_t fromNs, int64_t toNs) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::count_if(blockTimes.begin(), blockTimes.end(),
+                         [&](int64_t t) { return t >= fromNs && t < toNs; });
+  };
+  int64_t quietNs = 0;
+  int64_t afterNs = 0;
+  int64_t idleStartNs = 0;
+  std::vector<int64_t> lengthsNs;  // between the stamps given to the device
+  {
+    std::unique_ptr<ToneOutput> tones = OpenSdlToneOutput(options);
+    ASSERT_NE(tones, nullptr);
+    for (const int ms : {5, 12}) {
+      const int64_t onNs = MonotonicNs();
+      tones->SoundAt(500, onNs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      const int64_t offNs = MonotonicNs();
+      tones->NoSoundAt(offNs);
+      lengthsNs.push_back(offNs - onNs);
+      quietNs = MonotonicNs();
+      tones->QuietUntil(quietNs + 5'000'000'000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      afterNs = MonotonicNs();
+    }
+    // Without the word, the device is still open after the same time.
+    tones->Sound(500);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tones->NoSound();
+    idleStartNs = MonotonicNs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(blocksBetween(idleStartNs + 300'000'000, MonotonicNs()), 0)
+        << "the device closed without a quiet";
+  }
+  SetEnvironment("SDL_DISKAUDIOFILE", "");
+  // The second quiet: nothing rendered from 300 ms after it on (the tone and the device's
+  // closing take a few tens of milliseconds).
+  EXPECT_EQ(blocksBetween(quietNs + 300'000'000, afterNs), 0);
+  std::lock_guard<std::mutex> lock(mutex);
+  const std::vector<SoundRun> runs = FindRuns<int16_t>(samples, 16);
+  ASSERT_EQ(runs.size(), 3u);
+  for (size_t i = 0; i < lengthsNs.size(); ++i) {
+    EXPECT_EQ(runs[i].Length(), std::llround(static_cast<double>(lengthsNs[i]) * sampleRate / 1e9));
   }
 }
 

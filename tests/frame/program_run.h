@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "record/recording_machine.h"
+#include "results/recorded_games.h"
+#include "results/replay.h"
 #include "support/headless_machine.h"
 #include "support/in_temp_dir.h"
 #include "support/screen_text.h"
@@ -93,6 +96,13 @@ class ProgramRun : public InTempDir {
 
   void SetUp() override {
     m.OnPresent([this](const ScreenCells& cells, int64_t ms) { Watch(cells, ms); });
+    recorder.Watch(g.events);
+  }
+
+  // Every run keeps its record, as the program's runs do; the record must replay the run to the
+  // very line it wrote.
+  void TearDown() override {
+    if (ran_ && replayable) ExpectTheRecordReplaysTheRun();
   }
 
   // Types the requisites of a subject without a file, each answer once its question is shown.
@@ -160,13 +170,57 @@ class ProgramRun : public InTempDir {
     if (!cues_.empty()) {
       m.SetBot([this](HeadlessMachine& hm) -> std::optional<KeyWord> { return NextCue(hm); });
     }
-    return RunProgram(g);
+    ran_ = true;
+    const int status = RunProgram(g);
+    recordError = recorder.Finish(true);
+    return status;
+  }
+
+  // The record of the run's game, if it has one (a run stopped before the requisites ended
+  // has none).
+  std::optional<results::RecordedGame> RecordedGame() const {
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+      if (e.path().extension() != ".tr5rec") continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      results::RecordFile file = results::ReadRecordText(text);
+      if (!file.games.empty()) return file.games.back();
+    }
+    return std::nullopt;
+  }
+
+  void ExpectTheRecordReplaysTheRun() {
+    EXPECT_FALSE(recordError) << recordError.message();
+    const std::optional<results::RecordedGame> game = RecordedGame();
+    if (!game) {
+      EXPECT_EQ(recorder.FileName(), "") << "a record was begun and not written";
+      return;
+    }
+    EXPECT_TRUE(game->ended);
+    const results::Replayed replayed = results::ReplayGame(*game);
+    EXPECT_FALSE(replayed.ranOut) << "the replay asked for answers the record did not have";
+    EXPECT_TRUE(replayed.usedAll) << "the replay left answers of the record unused";
+    EXPECT_EQ(replayed.line, game->line.value_or(""));
+    EXPECT_EQ(replayed.line,
+              g.results.unsavedLine.empty() ? LastLineWritten() : g.results.unsavedLine);
+  }
+
+  // The line the run added to its results file, if any.
+  std::string LastLineWritten() const {
+    const std::string name = recorder.FileName().substr(0, recorder.FileName().size() - 3);
+    const std::string bytes = FileBytes(name);
+    const size_t end = bytes.size() >= 2 ? bytes.rfind('\n', bytes.size() - 2) : std::string::npos;
+    return end == std::string::npos ? bytes : bytes.substr(end + 1);
   }
 
   std::string LineFromCounters() const { return LineFromCountersOf(g); }
 
   HeadlessMachine m;
-  Game g{m};
+  RecordingMachine recorder{m, {"test", "headless"}, [this] { return m.NowMs(); }};
+  Game g{recorder};
+  std::error_code recordError;
+  // A run whose game is changed by hand (a board laid for the test) cannot be replayed.
+  bool replayable = true;
 
  private:
   struct Timed {
@@ -221,6 +275,7 @@ class ProgramRun : public InTempDir {
   int64_t gameStartMs_ = -1;
   std::deque<CueStep> cues_;
   int64_t armedMs_ = -1;
+  bool ran_ = false;
 };
 
 }  // namespace temiros

@@ -177,6 +177,7 @@ TEST_F(Turns, TimeRunsOutWhileThePieceHovers) {
 TEST_F(Turns, TimeRunningOutDuringAChainLetsTheChainFinish) {
   // Column 3 holds green, green, red, red; a red-green-yellow piece dropped on it removes the
   // three reds, and the green that falls makes a second line with the greens below.
+  replayable = false;  // the board is laid by hand, which no record holds
   int16_t entryWeight = -1;
   CueGameMs(118700, '0', [&] {
     auto& column = g.board.board[3];

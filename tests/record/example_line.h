@@ -1,4 +1,4 @@
-// The example line of the results file's description, and the record it holds.
+// The example line of the results file's format, and the record it holds.
 #pragma once
 
 #include <string>
@@ -9,8 +9,8 @@ namespace temiros::record {
 
 // A 3-minute game of S07 that ran to the end of time, 14, 13 and 14 pieces in its three minute
 // records, 2 reserve uses, 221 at the end of time and 15 in the last blow, byte by byte. The
-// description leaves the records' weights and points open; these points add up to the score at
-// time over, as they do without an overflow.
+// records' weights and points are our choice; these points add up to the score at time over, as
+// they do without an overflow.
 inline const std::string kExampleLine = std::string("0") + "," + "S07" + "_|_" +  // head
                                         "3" + "->" + "3" + ";" +                  // minutes
                                         " 41" + "+" + "02" + ";" +  // drops, reserve uses

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reads the tables of temiros-results back with Python's csv module (and pandas, when it is
-installed): awkward subjects and file names come back field for field, in UTF-8, LF line ends.
+installed), as CSV and as TSV: awkward subjects and file names (quotes, separators, tabs and
+line ends among them) come back field for field, in UTF-8, LF line ends.
 
 Usage: csv_read_back.py PATH_TO_TEMIROS_RESULTS
 """
@@ -46,14 +47,19 @@ with tempfile.TemporaryDirectory() as tmp:
     odd_name = 'we,ird "name".tr5'
     with open(odd_name, 'wb') as f:
         f.write(b'0,x' + GAME.encode('ascii'))
+    # A name no TSV field could hold unquoted.
+    tab_name = 'tab\there\nand "there.tr5'
+    with open(tab_name, 'wb') as f:
+        f.write(b'0,t' + GAME.encode('ascii'))
     # A subject in code page 866, as older files hold it.
     with open('old.tr5', 'wb') as f:
         f.write(b'0,' + 'Петр'.encode('cp866') + GAME.encode('ascii'))
     expected = [('all.tr5', str(n + 1), s) for n, s in enumerate(SUBJECTS)]
-    expected += [(odd_name, '1', 'x'), ('old.tr5', '1', 'Петр')]
+    expected += [(odd_name, '1', 'x'), (tab_name, '1', 't'), ('old.tr5', '1', 'Петр')]
+    files = ['all.tr5', odd_name, tab_name, 'old.tr5']
 
-    for fmt, options in (('csv', {}), ('tsv', {'delimiter': '\t', 'quoting': csv.QUOTE_NONE})):
-        args = (['--tsv'] if fmt == 'tsv' else []) + ['all.tr5', odd_name, 'old.tr5']
+    for fmt, options in (('csv', {}), ('tsv', {'delimiter': '\t'})):
+        args = (['--tsv'] if fmt == 'tsv' else []) + files
         rows = list(csv.reader(io.StringIO(run(*args), newline=''), **options))
         check(rows[0] == GAME_COLUMNS, f'{fmt}: header {rows[0]}')
         check(len(rows) == 1 + len(expected), f'{fmt}: {len(rows) - 1} rows')
@@ -77,13 +83,18 @@ with tempfile.TemporaryDirectory() as tmp:
     except ImportError:
         print('pandas is not installed: its reading is not checked')
     else:
-        with open('games.csv', 'w', encoding='utf-8') as f:
-            f.write(run('all.tr5', odd_name, 'old.tr5'))
-        games = pd.read_csv('games.csv', dtype={'subject': str}, keep_default_na=False)
-        check(list(games.columns) == GAME_COLUMNS, f'pandas: columns {list(games.columns)}')
-        check(list(games['subject']) == [s for _, _, s in expected],
-              f'pandas: subjects {list(games["subject"])}')
-        check(list(games['score']) == [12] * len(expected), 'pandas: scores')
+        for fmt, sep in (('csv', ','), ('tsv', '\t')):
+            with open('games.' + fmt, 'w', encoding='utf-8', newline='') as f:
+                f.write(run(*(['--tsv'] if fmt == 'tsv' else []), *files))
+            games = pd.read_csv('games.' + fmt, sep=sep, dtype={'subject': str},
+                                keep_default_na=False)
+            check(list(games.columns) == GAME_COLUMNS,
+                  f'pandas {fmt}: columns {list(games.columns)}')
+            check(list(games['file']) == [n for n, _, _ in expected],
+                  f'pandas {fmt}: files {list(games["file"])}')
+            check(list(games['subject']) == [s for _, _, s in expected],
+                  f'pandas {fmt}: subjects {list(games["subject"])}')
+            check(list(games['score']) == [12] * len(expected), f'pandas {fmt}: scores')
 
 for failure in failures:
     print('FAIL:', failure)

@@ -3,37 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/in_temp_dir.h"
+#include "results/results_run.h"
 
 namespace temiros::results {
 namespace {
-
-const std::string kTimeLine =
-    "0,S07_|_3->3; 41+02; 236= 221+ 15_|_1;12,14,070__2;07,13,081__3;03,14,070_";
-const std::string kEscLine = "0,S07_|_5->1; 11+01;  60=   0+  0_|_1;08,11,060_";
-const std::string kBadLine =
-    "0,S07_|_3->3; 42+02; 236= 221+ 15_|_1;12,14,070__2;07,13,081__3;03,14,070_";
-const std::string kGameHeader =
-    "file,line,subject,sequence,minutes_set,minutes_reached,drops,reserve_uses,score,"
-    "score_at_time_over,last_blow_points,minute_records,ended\n";
-
-class ResultsProgramTest : public InTempDir {
- protected:
-  int Run(const std::vector<std::string>& args) {
-    out_.str("");
-    err_.str("");
-    return RunResultsProgram(args, out_, err_);
-  }
-  std::string Out() const { return out_.str(); }
-  std::string Err() const { return err_.str(); }
-
- private:
-  std::ostringstream out_, err_;
-};
 
 TEST_F(ResultsProgramTest, WritesOneRowPerGameAndNamesEveryLineLeftOut) {
   WriteBytes("S07.tr5", kTimeLine + "\r\n" + kBadLine + "\r\n" + kEscLine + "\n");
@@ -197,5 +173,160 @@ TEST_F(ResultsProgramTest, RefusesWrongArgumentsAndExplainsItself) {
   EXPECT_EQ(Out(), kGameHeader + "--tsv,1,S07,0,3,3,41,2,236,221,15,3,time\n");
 }
 
+// The quoting Python's csv module, pandas and R apply to TSV: a field with a tab, a quote or a
+// line end is quoted, its quotes doubled; nothing else is.
+TEST_F(ResultsProgramTest, QuotesTsvFieldsAsCsvDoes) {
+  const std::string game = "_|_2->2;  9+03;  12=  12+  0_|_2;16,09,012_\r\n";
+  WriteBytes("x.tr5", "0,q\"uote" + game + "0,a,b" + game + "0,\"" + game);
+  EXPECT_EQ(Run({"--tsv", "x.tr5"}), kAllRead);
+  const std::string numbers = "\t0\t2\t2\t9\t3\t12\t12\t0\t1\ttime\n";
+  EXPECT_EQ(Out().substr(Out().find('\n') + 1), "x.tr5\t1\t\"q\"\"uote\"" + numbers +
+                                                    "x.tr5\t2\ta,b" + numbers +
+                                                    "x.tr5\t3\t\"\"\"\"" + numbers);
+  EXPECT_EQ(Err(), "");
+}
+
+TEST_F(ResultsProgramTest, KeepsFormulasFromSpreadsheetsWhenAsked) {
+  const std::string game = "_|_2->2;  9+03;  12=  12+  0_|_2;16,09,012_\r\n";
+  const struct {
+    const char* subject;
+    const char* csv;
+    const char* safe;
+  } cases[] = {
+      {"=1+2", "=1+2", "'=1+2"},
+      {"+1", "+1", "'+1"},
+      {"-1", "-1", "'-1"},
+      {"@SUM(A1)", "@SUM(A1)", "'@SUM(A1)"},
+      {"=a,b", "\"=a,b\"", "\"'=a,b\""},
+      {"a=b", "a=b", "a=b"},
+      {"S07", "S07", "S07"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subject);
+    WriteBytes("x.tr5", std::string("0,") + c.subject + game);
+    const std::string row = std::string(",") + "1," + c.csv + ",0,2,2,9,3,12,12,0,1,time\n";
+    EXPECT_EQ(Run({"x.tr5"}), kAllRead);
+    EXPECT_EQ(Out(), kGameHeader + "x.tr5" + row);
+    EXPECT_EQ(Run({"--safe-for-spreadsheets", "x.tr5"}), kAllRead);
+    EXPECT_EQ(Out(), kGameHeader + "x.tr5,1," + c.safe + ",0,2,2,9,3,12,12,0,1,time\n");
+  }
+  // A file name is a cell too.
+  WriteBytes("=x.tr5", kEscLine + "\r\n");
+  EXPECT_EQ(Run({"--safe-for-spreadsheets", "--minutes", "=x.tr5"}), kAllRead);
+  EXPECT_EQ(Out(), "file,line,subject,minute,empty_weight,drops,points\n'=x.tr5,1,S07,1,8,11,60\n");
+}
+
+// A line far longer than any the game writes is named and passed over, and the lines after it
+// are read; a file full of faults names its first hundred and counts the rest.
+TEST_F(ResultsProgramTest, PassesOverLongLinesAndCountsMessagesPastAHundred) {
+  WriteBytes("long.tr5",
+             kEscLine + "\r\n" + std::string(100000, '7') + "\r\n" + kTimeLine + "\r\n");
+  EXPECT_EQ(Run({"long.tr5"}), kLinesLeftOut);
+  EXPECT_EQ(Out(), kGameHeader + "long.tr5,1,S07,0,5,1,11,1,60,0,0,1,esc\n" +
+                       "long.tr5,3,S07,0,3,3,41,2,236,221,15,3,time\n");
+  EXPECT_EQ(Err(), "long.tr5:2: line longer than 4096 bytes\n");
+
+  WriteBytes("empty.tr5", std::string(250, '\n') + kEscLine + "\n");
+  EXPECT_EQ(Run({"empty.tr5", "long.tr5"}), kLinesLeftOut);
+  EXPECT_EQ(Out(), kGameHeader + "empty.tr5,251,S07,0,5,1,11,1,60,0,0,1,esc\n" +
+                       "long.tr5,1,S07,0,5,1,11,1,60,0,0,1,esc\n" +
+                       "long.tr5,3,S07,0,3,3,41,2,236,221,15,3,time\n");
+  std::string expected;
+  for (int k = 1; k <= 100; ++k)
+    expected += "empty.tr5:" + std::to_string(k) + ": the line is empty\n";
+  expected += "empty.tr5: 150 more messages not shown, after the first 100 of this file\n";
+  expected += "long.tr5:2: line longer than 4096 bytes\n";
+  EXPECT_EQ(Err(), expected);
+}
+
+// A stream that counts the pieces it is handed: each call of its write, and each character put
+// on its own.
+class CountingBuffer : public std::stringbuf {
+ public:
+  int pieces = 0;
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    ++pieces;
+    inside_ = true;
+    const std::streamsize written = std::stringbuf::xsputn(s, n);
+    inside_ = false;
+    return written;
+  }
+  int_type overflow(int_type c) override {
+    if (!inside_) ++pieces;
+    return std::stringbuf::overflow(c);
+  }
+
+ private:
+  bool inside_ = false;
+};
+
+TEST_F(ResultsProgramTest, HandsTheMessagesOverInOnePiece) {
+  std::string lines;
+  for (int k = 0; k < 50; ++k) lines += kBadLine + "\r\n";
+  WriteBytes("bad.tr5", lines);
+  CountingBuffer err;
+  std::ostream errStream(&err);
+  std::ostringstream out;
+  EXPECT_EQ(RunResultsProgram({"bad.tr5", "missing.tr5"}, out, errStream), kFileTrouble);
+  EXPECT_EQ(err.pieces, 1);
+  EXPECT_EQ(err.str().rfind("bad.tr5:1: minute records do not add up", 0), 0u) << err.str();
+  EXPECT_NE(err.str().find("bad.tr5:50: "), std::string::npos);
+  EXPECT_NE(err.str().find("missing.tr5: cannot be read: "), std::string::npos);
+}
+
+TEST_F(ResultsProgramTest, PlotWritesNoPictureOverAnotherUnlessForced) {
+  WriteBytes("a.tr5", kTimeLine + "\r\n" + kEscLine + "\r\n");
+  std::filesystem::create_directory("pictures");
+  WriteBytes("pictures/S07_line1.svg", "an older picture");
+  EXPECT_EQ(Run({"--plot", "pictures", "a.tr5"}), kFileTrouble);
+  const std::string where = (std::filesystem::path("pictures") / "S07_line1.svg").string();
+  EXPECT_EQ(Err(), where + ": is there already, and is left as it is (--force replaces it)\n");
+  EXPECT_EQ(Contents("pictures/S07_line1.svg"), "an older picture");
+  // The other game's picture is new, and written; so is the whole table.
+  EXPECT_EQ(Contents("pictures/S07_line2.svg").rfind("<?xml", 0), 0u);
+  EXPECT_EQ(Out(), kGameHeader + "a.tr5,1,S07,0,3,3,41,2,236,221,15,3,time\n" +
+                       "a.tr5,2,S07,0,5,1,11,1,60,0,0,1,esc\n");
+
+  EXPECT_EQ(Run({"--plot", "pictures", "--force", "a.tr5"}), kAllRead);
+  EXPECT_EQ(Err(), "");
+  EXPECT_EQ(Contents("pictures/S07_line1.svg").rfind("<?xml", 0), 0u);
+  // No temporary file is left behind.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("pictures")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"S07_line1.svg", "S07_line2.svg"}));
+}
+
+TEST_F(ResultsProgramTest, RefusesAnEmptyPlotDirectoryAndAForceWithoutPictures) {
+  WriteBytes("a.tr5", kTimeLine + "\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--plot", "", "a.tr5"}, {"--plot=", "a.tr5"}}) {
+    EXPECT_EQ(Run(args), kFileTrouble);
+    EXPECT_EQ(Err().rfind("temiros-results: --plot needs a directory name\nusage: ", 0), 0u)
+        << Err();
+    EXPECT_EQ(Out(), "");
+  }
+  EXPECT_EQ(Run({"--force", "a.tr5"}), kFileTrouble);
+  EXPECT_EQ(Err().rfind("temiros-results: --force replaces pictures of --plot only\n", 0), 0u);
+  EXPECT_EQ(Run({"--check", "--safe-for-spreadsheets", "a.tr5"}), kFileTrouble);
+  // An option's text is shown escaped too.
+  EXPECT_EQ(Run({"--\x1b[2J", "a.tr5"}), kFileTrouble);
+  EXPECT_EQ(Err().rfind("temiros-results: unknown option or missing value: --\\x1b[2J\n", 0), 0u);
+}
+
+// A table that cannot be written (a full disk, a closed pipe) stops the run at once.
+TEST_F(ResultsProgramTest, AnOutputThatCannotBeWrittenStopsTheRun) {
+  WriteBytes("a.tr5", kTimeLine + "\r\n");
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  std::ostringstream err;
+  EXPECT_EQ(RunResultsProgram({"a.tr5", "missing.tr5"}, out, err), kFileTrouble);
+  EXPECT_EQ(err.str(), "temiros-results: the output cannot be written; stopped there\n");
+}
 }  // namespace
 }  // namespace temiros::results

@@ -112,8 +112,8 @@ DrawnGame DrawGame(std::mt19937& rng) {
   return d;
 }
 
-// The game's own writer gives exactly the example line of the results file's description for
-// the example's counters.
+// The game's own writer gives exactly the example line of the results file's format for the
+// example's counters.
 class ExampleFromTheGame : public InTempDir {};
 TEST_F(ExampleFromTheGame, IsTheLineTheGameWrites) {
   HeadlessMachine m;

@@ -2,9 +2,11 @@
 # Runs a Windows test program under Wine, in the build's own Wine prefix:
 #   wine_run.sh WINEPREFIX WINE64 PROGRAM [ARGUMENTS...]
 # Under load, Wine now and then fails to start a program at all: it ends at once with a failure
-# and not a byte of output, before the program's main() ran. Such a start is tried once more,
-# saying so on standard error, so that a busy machine does not fail a test that never ran. A
-# program that started (anything on its output) and failed is never run again.
+# and not a byte of output of the program's, before its main() ran (at most a line of Wine's
+# own, such as "wine client error:0: recvmsg: Connection reset by peer" when the Wine server of
+# the prefix was just ending). Such a start is tried once more, saying so on standard error, so
+# that a busy machine does not fail a test that never ran. A program that started (anything of
+# its own on its output) and failed is never run again.
 set -uo pipefail
 export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine="$2"
@@ -26,7 +28,7 @@ attempt() {
   exec {out_fd}>&- {err_fd}>&-
   wait "${out_pid}" "${err_pid}"
   STARTED=1
-  if ((STATUS != 0)) && [[ ! -s "${out}" && ! -s "${err}" ]]; then
+  if ((STATUS != 0)) && [[ ! -s "${out}" ]] && ! grep -qv '^wine' "${err}"; then
     STARTED=0
   fi
 }
@@ -34,7 +36,7 @@ attempt() {
 program=("$@")
 attempt 1
 if ((STARTED == 0)); then
-  echo "wine_run: ${program[0]##*/} did not start (status ${STATUS}, no output): trying once more" >&2
+  echo "wine_run: ${program[0]##*/} did not start (status ${STATUS}): trying once more" >&2
   attempt 2
 fi
 exit "${STATUS}"

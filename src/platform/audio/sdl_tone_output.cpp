@@ -3,23 +3,20 @@
 #ifdef TEMIROS_HAVE_SDL2
 
 #include <SDL.h>
-#ifndef _WIN32
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio_thread.h"
+#include "platform/audio/quiet_stderr.h"
 #include "platform/audio/tone_render.h"
 #include "platform/audio/tone_schedule.h"
 
@@ -35,116 +32,156 @@ namespace {
 constexpr float kVolume = 0.25f;
 // Switches waiting for the callback; more only pile up when the device has stopped asking.
 constexpr size_t kMaxQueued = 4096;
-// How long the device stays open after the last tone.
-constexpr int64_t kIdleCloseNs = 2'000'000'000;
-// How soon the keeper looks again when switches still wait for the callback.
-constexpr int64_t kRetryNs = 100'000'000;
+// How often the keeper looks again while the device is open: whether it has been idle long
+// enough to close, or a stop has come.
+constexpr int64_t kLookNs = 50'000'000;
+// A quiet shorter than this keeps the device open: opening it again costs more.
+constexpr int64_t kShortestRestNs = 200'000'000;
+// How long the device stays open after the last block that had sound, when the game has said
+// that it is quiet: for the device's own buffer to play it out.
+constexpr int64_t kDrainNs = 20'000'000;
+// A tone that reaches the device this long after it was switched on is not sounded late: it
+// is dropped (switched off at its start) and the game's timing stays what it was.
+constexpr int64_t kStaleNs = 200'000'000;
+// How long a stop waits for the keeper to close the device, in steps of kStopStep. A device
+// that holds its thread longer (a sound server that stopped answering, a pipe nobody reads) is
+// left to it: the process ends without it.
+constexpr int kStopSteps = 30;
+constexpr auto kStopStep = std::chrono::milliseconds(10);
 
-// While the game runs, the terminal is the screen: nothing below may write to it. SDL reports
-// through its log, ALSA through its own error handler (also from the audio thread, on an
-// underrun), and the sound servers' client libraries may write to stderr while connecting.
+// While the game runs, the terminal is the screen: SDL must not log to it.
 void QuietSdlLog(void*, int, SDL_LogPriority, const char*) {}
-#ifndef _WIN32
-void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
-#endif
 
-void QuietLibraries() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    SDL_LogSetOutputFunction(&QuietSdlLog, nullptr);
-#ifndef _WIN32
-    // SDL may load ALSA only when it tries it; loading it here (and keeping it loaded) lets
-    // its error handler be set before SDL opens anything.
-    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
-      if (void* set = dlsym(alsa, "snd_lib_error_set_handler")) {
-        reinterpret_cast<int (*)(ErrorHandler)>(set)(&QuietAlsaError);
-      }
-    }
-#endif
-  });
-}
-
-// Sends stderr to /dev/null for as long as it lives (the opening of the device). Windows has
-// no such client libraries, and its programs in a window no stderr to keep clean.
-class QuietStderr {
- public:
-#ifdef _WIN32
-  QuietStderr() = default;
-#else
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-    }
-  }
-#endif
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
-// The game thread queues each switch with its stamp; the audio callback takes the queue,
-// places the switches on the stream behind the latency and renders them.
+// The device and everything its threads share with the game thread. The game thread only
+// posts switches; the keeper thread starts SDL's audio, opens the device when a switch comes
+// while it is closed, and closes it when nothing has sounded for the idle time; SDL's audio
+// thread renders in the callback. No call of the game thread waits for the device or for SDL:
+// a device that stalls in its opening, its closing or its feeding holds only the keeper and
+// SDL's own thread, and switches posted meanwhile are dropped once they are stale.
 //
-// An open SDL device keeps its audio thread running even when paused, feeding silence, so the
-// device is closed once nothing has sounded for a while and opened again for the next tone. A
-// keeper thread of our own does both, so the game thread never waits on the device; between
-// tones it sleeps on a condition, and no thread of the tone generator wakes at all.
-class SdlToneOutput final : public ToneOutput {
+// An open SDL device keeps its audio thread running even while it has nothing to sound, so
+// the device is open only around the tones: between them no thread of the tone generator wakes.
+class Keeper {
  public:
-  // Owns SDL's audio subsystem, which the caller has initialised.
-  explicit SdlToneOutput(const SdlToneOptions& options) : options_(options) {
+  explicit Keeper(const SdlToneOptions& options) : options_(options) {
     incoming_.reserve(kMaxQueued);
     taken_.reserve(kMaxQueued);
     pending_.reserve(kMaxQueued);
   }
 
-  ~SdlToneOutput() override {
+  // The keeper thread's whole life.
+  void Run() {
+    SDL_LogSetOutputFunction(&QuietSdlLog, nullptr);
+    QuietAudioLibraryErrors();
+    // SDL's audio is started on its own (not through SDL_InitSubSystem), so that a window's
+    // SDL_Quit on the game thread never reaches into a device this thread is still opening.
+    bool started = false;
     {
+      QuietStderr quiet;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quiet_ = &quiet;
+      }
+      started = SDL_Init(0) == 0 && SDL_AudioInit(options_.driver) == 0;
       std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
+      quiet_ = nullptr;
     }
-    wake_.notify_one();
-    if (keeper_.joinable()) keeper_.join();
-    CloseDevice();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (started) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      Keep(lock);
+      lock.unlock();
+      CloseDevice();
+      SDL_AudioQuit();
+    } else {
+      noDevice_ = true;
+    }
+    // SDL's per-thread data (its error text) is not freed when a thread it did not start ends.
+    SDL_TLSCleanup();
+    finished_ = true;
   }
 
-  SdlToneOutput(const SdlToneOutput&) = delete;
-  SdlToneOutput& operator=(const SdlToneOutput&) = delete;
-
-  // Opens the device once, to know that there is one; the keeper closes it after the silence.
-  bool Open() {
-    if (!OpenDevice()) return false;
-    keeper_ = std::thread([this] { Keep(); });
-    return true;
-  }
-
-  void SoundAt(int hz, int64_t atNs) override { Post({atNs, hz > 0 ? hz : 0}); }
-  void NoSoundAt(int64_t atNs) override { Post({atNs, 0}); }
-
- private:
+  // From the game thread.
   void Post(const ToneEvent& event) {
+    if (noDevice_) return;
     bool closed = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       // A device that stopped asking leaves a backlog; only the latest switch still matters.
       if (incoming_.size() >= kMaxQueued) incoming_.clear();
       incoming_.push_back(event);
+      quietUntil_ = 0;
       closed = !open_;
     }
     if (closed) wake_.notify_one();
+  }
+
+  // From the game thread: no switch before untilNs.
+  void QuietUntil(int64_t untilNs) {
+    if (noDevice_) return;
+    bool open = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quietUntil_ = untilNs;
+      open = open_;
+    }
+    if (open) wake_.notify_one();
+  }
+
+  // From the game thread: asks the keeper to close the device and end, and waits for it a
+  // little. False when the keeper is still held by the device.
+  bool Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    for (int step = 0; step < kStopSteps && !finished_; ++step) {
+      std::this_thread::sleep_for(kStopStep);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A keeper held while SDL's audio starts must not keep stderr from the final messages.
+    if (quiet_ != nullptr) quiet_->Restore();
+    return finished_;
+  }
+
+ private:
+  // Opens the device when a switch comes while it is closed; closes it when nothing has
+  // sounded for the idle time, or, once what sounded has been played, when the game has said
+  // that no switch comes for a while. Returns at a stop. Called and returns with the lock held.
+  //
+  // The waits are not trusted to end at their time (a time-scaling tool scales the clock they
+  // count on, not the wait): every switch, quiet and stop wakes the keeper as well.
+  void Keep(std::unique_lock<std::mutex>& lock) {
+    const int64_t idleNs = int64_t{options_.idleCloseMs} * 1'000'000;
+    while (!quit_) {
+      if (!open_) {
+        wake_.wait(lock, [this] { return quit_ || !incoming_.empty(); });
+        if (quit_) break;
+        lock.unlock();
+        const bool opened = OpenDevice();
+        lock.lock();
+        // A device that does not open: those tones are lost, the next one tries again.
+        if (!opened) incoming_.clear();
+        continue;
+      }
+      const int64_t now = MonotonicNs();
+      const int64_t active = activeNs_.load();
+      const bool resting = quietUntil_ - now >= kShortestRestNs;
+      const int64_t closeAt = resting ? active + kDrainNs : active + idleNs;
+      // Switches the callback has not taken or not rendered yet keep the device open.
+      if (now < closeAt || !incoming_.empty() || sounding_) {
+        wake_.wait_for(lock, std::chrono::nanoseconds(
+                                 now < closeAt ? std::min(closeAt - now, kLookNs) : kLookNs));
+        continue;
+      }
+      // From here the callback takes no switch: those posted during the closing wait for the
+      // next opening instead of being cut off with the device.
+      closing_ = true;
+      lock.unlock();
+      CloseDevice();
+      lock.lock();
+      closing_ = false;
+    }
   }
 
   bool OpenDevice() {
@@ -153,7 +190,7 @@ class SdlToneOutput final : public ToneOutput {
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = static_cast<Uint16>(options_.bufferSamples);
-    want.callback = &SdlToneOutput::Callback;
+    want.callback = &Keeper::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID device =
@@ -165,6 +202,7 @@ class SdlToneOutput final : public ToneOutput {
     schedule_.emplace(sampleRate_, int64_t{options_.latencyMs} * 1'000'000);
     renderer_.emplace(sampleRate_);
     pending_.clear();
+    sounding_ = false;
     block_.resize(have.samples);
     activeNs_ = MonotonicNs();
     {
@@ -189,35 +227,8 @@ class SdlToneOutput final : public ToneOutput {
     open_ = false;
   }
 
-  // The keeper: opens the device when a switch comes while it is closed, closes it when
-  // nothing has sounded for kIdleCloseNs.
-  void Keep() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!quit_) {
-      if (!open_) {
-        wake_.wait(lock, [this] { return quit_ || !incoming_.empty(); });
-        if (quit_) break;
-        lock.unlock();
-        const bool opened = OpenDevice();
-        lock.lock();
-        // A device that does not open again: those tones are lost, the next one tries again.
-        if (!opened) incoming_.clear();
-        continue;
-      }
-      const int64_t closeAt = activeNs_.load() + kIdleCloseNs;
-      const int64_t now = MonotonicNs();
-      if (now < closeAt || !incoming_.empty()) {
-        wake_.wait_for(lock, std::chrono::nanoseconds(std::max(closeAt - now, kRetryNs)));
-        continue;
-      }
-      lock.unlock();
-      CloseDevice();
-      lock.lock();
-    }
-  }
-
   static void SDLCALL Callback(void* self, Uint8* stream, int bytes) {
-    static_cast<SdlToneOutput*>(self)->Fill(
+    static_cast<Keeper*>(self)->Fill(
         std::span(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 2));
   }
 
@@ -227,9 +238,14 @@ class SdlToneOutput final : public ToneOutput {
     schedule_->BeginBlock(nowNs, first);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      taken_.swap(incoming_);
+      if (!closing_) taken_.swap(incoming_);
+      // Seen by the keeper before it can decide to close.
+      if (!taken_.empty()) sounding_ = true;
     }
-    for (const ToneEvent& event : taken_) pending_.push_back(schedule_->Place(event));
+    for (ToneEvent event : taken_) {
+      if (event.hz > 0 && event.atNs < nowNs - kStaleNs) event.hz = 0;
+      pending_.push_back(schedule_->Place(event));
+    }
     taken_.clear();
 
     if (block_.size() < out.size()) block_.resize(out.size());
@@ -241,7 +257,8 @@ class SdlToneOutput final : public ToneOutput {
       out[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
     }
     // A tone still sounding, or switches still to come, keep the device open.
-    if (renderer_->Hz() != 0 || !pending_.empty() || applied != 0) activeNs_ = nowNs;
+    sounding_ = renderer_->Hz() != 0 || !pending_.empty();
+    if (sounding_ || applied != 0) activeNs_ = nowNs;
     position_ += static_cast<int64_t>(out.size());
     if (options_.onBlock) options_.onBlock(nowNs, first, out, sampleRate_);
   }
@@ -251,13 +268,18 @@ class SdlToneOutput final : public ToneOutput {
 
   // Shared between the game thread, the keeper and the callback.
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;  // the keeper's
   std::vector<ToneEvent> incoming_;
   SDL_AudioDeviceID device_ = 0;
   bool open_ = false;
   bool quit_ = false;
-  std::atomic<int64_t> activeNs_{0};  // when the device last had something to sound
-  std::thread keeper_;
+  bool closing_ = false;    // the keeper is closing the device
+  int64_t quietUntil_ = 0;  // no switch before this (0: one may come at any time)
+  std::atomic<bool> finished_{false};
+  QuietStderr* quiet_ = nullptr;  // while SDL's audio starts
+  std::atomic<bool> noDevice_{false};
+  std::atomic<int64_t> activeNs_{0};   // when the device last had something to sound
+  std::atomic<bool> sounding_{false};  // a tone sounds, or placed switches wait to be rendered
 
   // The callback's own (and the keeper's while the device is closed).
   std::vector<ToneEvent> taken_;
@@ -268,20 +290,39 @@ class SdlToneOutput final : public ToneOutput {
   int64_t position_ = 0;  // index of the next sample to render, counted over every opening
 };
 
+class SdlToneOutput final : public ToneOutput {
+ public:
+  explicit SdlToneOutput(const SdlToneOptions& options)
+      : keeper_(std::make_shared<Keeper>(options)),
+        thread_(StartAudioThread([keeper = keeper_] { keeper->Run(); })) {}
+
+  ~SdlToneOutput() override {
+    if (keeper_->Stop()) {
+      thread_.join();
+    } else {
+      thread_.detach();
+    }
+  }
+
+  SdlToneOutput(const SdlToneOutput&) = delete;
+  SdlToneOutput& operator=(const SdlToneOutput&) = delete;
+
+  void SoundAt(int hz, int64_t atNs) override { keeper_->Post({atNs, hz > 0 ? hz : 0}); }
+  void NoSoundAt(int64_t atNs) override { keeper_->Post({atNs, 0}); }
+  void QuietUntil(int64_t untilNs) override { keeper_->QuietUntil(untilNs); }
+
+ private:
+  // Shared with the thread, which may outlive the generator when a device holds it.
+  std::shared_ptr<Keeper> keeper_;
+  std::thread thread_;
+};
+
 }  // namespace
 
 std::unique_ptr<ToneOutput> OpenSdlToneOutput(const SdlToneOptions& options) {
-  QuietLibraries();
   // The terminal keeps its own SIGINT/SIGTERM handling; SDL must not install handlers.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (options.driver != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, options.driver);
-  QuietStderr quiet;
-  const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (options.driver != nullptr) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  if (!initialised) return nullptr;
-  auto output = std::make_unique<SdlToneOutput>(options);
-  if (!output->Open()) return nullptr;
-  return output;
+  return std::make_unique<SdlToneOutput>(options);
 }
 
 #else

@@ -17,6 +17,10 @@ class ToneOutput {
   // fixed latency; a stamp may lie a little in the past (the nominal time of a late switch).
   virtual void SoundAt(int hz, int64_t atNs) = 0;
   virtual void NoSoundAt(int64_t atNs) = 0;
+  // No switch comes before untilNs: the game waits for a key, or for the next second of the
+  // clock. The device may be closed meanwhile, once what has sounded has been played; a key
+  // that ends the wait early and sounds a tone opens it again.
+  virtual void QuietUntil(int64_t untilNs) { (void)untilNs; }
   // The same, at the moment they are made.
   void Sound(int hz) { SoundAt(hz, MonotonicNs()); }
   void NoSound() { NoSoundAt(MonotonicNs()); }

@@ -37,6 +37,7 @@ KeyWord MachineCore::PeekKey() {
 KeyWord MachineCore::TakeKey() {
   pace_.Break();
   clockReads_.Activity();
+  QuietUntil(kNoDeadline);
   for (;;) {
     Look();
     if (stop_) return kEscKey;
@@ -96,6 +97,7 @@ int32_t MachineCore::ClockSeconds() {
     pace_.Break();
     const int64_t nextSecond = (int64_t{seconds} + 1) * kNsPerSecond;
     const size_t keysBefore = keys_.size();
+    QuietUntil(nextSecond);
     while (!stop_ && keys_.size() == keysBefore && NowNs() < nextSecond) {
       WaitFor(nextSecond, true);
     }

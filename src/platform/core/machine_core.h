@@ -66,6 +66,9 @@ class MachineCore : public Machine {
   virtual void Present() = 0;
   virtual void SoundAt(int hz, int64_t atNs) = 0;
   virtual void NoSoundAt(int64_t atNs) = 0;
+  // No tone switch comes before untilNs (kNoDeadline: none until a key): the game waits for a
+  // key or for the next second. A station's audio device may close meanwhile.
+  virtual void QuietUntil(int64_t untilNs) { (void)untilNs; }
   virtual void ApplyKeyboardFlags(uint8_t flags) = 0;
   // A screen was attached: the station's picture of what it shows is stale.
   virtual void Attached() {}

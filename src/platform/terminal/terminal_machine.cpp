@@ -108,4 +108,6 @@ void TerminalMachine::SoundAt(int hz, int64_t atNs) { tones_->SoundAt(hz, atNs);
 
 void TerminalMachine::NoSoundAt(int64_t atNs) { tones_->NoSoundAt(atNs); }
 
+void TerminalMachine::QuietUntil(int64_t untilNs) { tones_->QuietUntil(untilNs); }
+
 }  // namespace temiros

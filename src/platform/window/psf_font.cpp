@@ -1,13 +1,9 @@
 #include "platform/window/psf_font.h"
 
-#include <zlib.h>
-
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
 #include "platform/utf8.h"
-#include "platform/window/window_system.h"
 
 namespace temiros {
 namespace {
@@ -121,29 +117,6 @@ PsfFont ParsePsf(std::span<const uint8_t> bytes) {
     return font;
   }
   Bad("no PSF header");
-}
-
-std::vector<uint8_t> ReadGzipFile(const std::string& path) {
-  // gzread passes a file that is not compressed through unchanged.
-  gzFile file = OpenGzipFile(path);
-  if (file == nullptr) {
-    throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
-  }
-  std::vector<uint8_t> contents;
-  uint8_t chunk[16384];
-  for (;;) {
-    const int got = gzread(file, chunk, sizeof chunk);
-    if (got < 0) {
-      int code = 0;
-      std::string message = gzerror(file, &code);
-      gzclose(file);
-      throw std::runtime_error("cannot read " + path + ": " + message);
-    }
-    if (got == 0) break;
-    contents.insert(contents.end(), chunk, chunk + got);
-  }
-  gzclose(file);
-  return contents;
 }
 
 }  // namespace temiros

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "platform/code_page.h"
-#include "platform/window/window_system.h"
 
 namespace temiros {
 namespace {
@@ -31,17 +30,6 @@ void CheckSize(const PsfFont& font, const char* name) {
   }
 }
 
-PsfFont LoadFont(const std::string& directory, const char* file) {
-  const std::string path = directory + "/" + file;
-  try {
-    return ParsePsf(ReadGzipFile(path));
-  } catch (const std::runtime_error& e) {
-    std::string message = e.what();
-    if (message.find(path) == std::string::npos) message = path + ": " + message;
-    throw std::runtime_error(message + " (" + MissingFontAdvice() + ")");
-  }
-}
-
 }  // namespace
 
 ScreenFont BuildScreenFont(const PsfFont& codePage437, const PsfFont& cyrillic) {
@@ -62,12 +50,6 @@ ScreenFont BuildScreenFont(const PsfFont& codePage437, const PsfFont& cyrillic) 
     for (int y = 0; y < kGlyphHeight; ++y) screen.glyphs[byte][y] = *font.Row(g, y);
   }
   return screen;
-}
-
-ScreenFont LoadScreenFont(const std::string& directory) {
-  const PsfFont codePage437 = LoadFont(directory, kCodePage437FontFile);
-  const PsfFont cyrillic = LoadFont(directory, kCyrillicFontFile);
-  return BuildScreenFont(codePage437, cyrillic);
 }
 
 }  // namespace temiros

@@ -363,4 +363,6 @@ void WindowMachine::SoundAt(int hz, int64_t atNs) { tones_->SoundAt(hz, atNs); }
 
 void WindowMachine::NoSoundAt(int64_t atNs) { tones_->NoSoundAt(atNs); }
 
+void WindowMachine::QuietUntil(int64_t untilNs) { tones_->QuietUntil(untilNs); }
+
 }  // namespace temiros

@@ -73,6 +73,7 @@ class WindowMachine final : public MachineCore {
   void Present() override;
   void SoundAt(int hz, int64_t atNs) override;
   void NoSoundAt(int64_t atNs) override;
+  void QuietUntil(int64_t untilNs) override;
   void ApplyKeyboardFlags(uint8_t flags) override;
   void Attached() override { repaint_ = true; }
 

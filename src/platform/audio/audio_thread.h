@@ -1,0 +1,14 @@
+// The threads of the tone generator.
+#pragma once
+
+#include <functional>
+#include <thread>
+
+namespace temiros {
+
+// Starts a thread that takes no signal, and neither do the threads it starts (SDL's audio
+// thread, a sound server's client threads): a stop from outside always reaches the game
+// thread, and a write into a pipe whose reader has gone fails instead of ending the program.
+std::thread StartAudioThread(std::function<void()> run);
+
+}  // namespace temiros
