@@ -34,7 +34,10 @@ constexpr int64_t kShownMessagesPerFile = 100;
 constexpr const char* kUsage =
     "usage: temiros-results [--minutes] [--tsv] [--safe-for-spreadsheets]\n"
     "                       [--plot DIR [--force]] FILE|DIR...\n"
-    "       temiros-results --check FILE|DIR...\n";
+    "       temiros-results --check FILE|DIR...\n"
+    "       temiros-results --events | --pieces [--tsv] FILE|DIR...\n"
+    "       temiros-results --replay FILE|DIR...\n"
+    "       temiros-results --recover [--dry-run] DIR...\n";
 
 // clang-format off
 constexpr const char* kHelp =
@@ -55,8 +58,25 @@ constexpr const char* kHelp =
     "  --plot DIR   also write one SVG picture per game into DIR (created if need be), named\n"
     "               <subject>_line<N>.svg; only new files are written, never through a link\n"
     "  --force      with --plot: replace pictures that are there already\n"
-    "  --check      write no table: only check every line, one summary line per file\n"
+    "  --check      write no table: only check every line, one summary line per file, and\n"
+    "               name the games whose record (<subject>.tr5rec) has no end\n"
     "  --help, --version\n"
+    "\n"
+    "The record of each game (<subject>.tr5rec, beside its results file; a DIR argument\n"
+    "stands for every *.tr5rec in it, a FILE.tr5 for its record):\n"
+    "  --events     one row per event: file, game, subject, t_ms, event, then the events'\n"
+    "                 fields piece, kind, action, column, row, colours, ok, key, pass, lines,\n"
+    "                 cells, points, minute, weight, drops, confirmed, text\n"
+    "  --pieces     one row per piece: file, game, subject, piece, entered_ms, first_move_ms,\n"
+    "                 dropped_ms, moves, rotations, refused_keys, reserve, column, row, points\n"
+    "  --replay     run every recorded game again through the game, fed with the recorded\n"
+    "               answers, and check that it gives the recorded line and that the results\n"
+    "               file holds it: one summary line per game; status 1 when one differs or is\n"
+    "               unfinished\n"
+    "  --recover    append to the results file of a game whose record has no end (killed,\n"
+    "               crashed, power lost) and which has no line the line a stop at its last\n"
+    "               recorded moment writes, nothing for one cut off in its first minute, and\n"
+    "               mark the record; --dry-run only says what it would do\n"
     "\n"
     "Fields are quoted as RFC 4180 says when they hold the separator, a quote or a line end\n"
     "(in TSV too, as Python's csv module, pandas and R read it), their quotes doubled.\n"
