@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The benchmark: builds the program in Release (into build-bench/) and the baseline programs,
 # then prints what the program costs while it waits (with and without an audio device) beside
-# the baselines, its key-to-screen time beside a minimal ncurses echo program, the bytes it
-# writes in play beside an ideal diff, its pause accuracy and its tone onset. The audio rows
-# are measured without an audio device, on SDL's disk driver and on a private PulseAudio server
-# that the benchmark starts and ends (bench/pulse_server.bash). It runs on Debian's own
-# python3, which has python3-pyte.
+# the baselines, its key-to-screen time in play beside a minimal ncurses echo program, the bytes it
+# writes in play beside a plain ncurses program replaying the same screens, its pause accuracy and
+# its tone onset. The audio rows are measured without an audio device, on SDL's disk driver and on
+# a private PulseAudio server that the benchmark starts and ends (bench/pulse_server.bash). It
+# runs on Debian's own python3, which has python3-pyte.
 #
 #   bench/run.sh [--seconds WINDOW] [--runs GAMES] [--keys COUNT]
 set -euo pipefail
@@ -16,9 +16,9 @@ build="${root}/build-bench"
 cmake -S "${root}" -B "${build}" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "${build}" -j8 --target temiros terminal_probe bench_tone_latency > /dev/null
 mkdir -p "${build}/baselines"
-for baseline in blocked tick_10ms tick_1s echo; do
+for baseline in blocked tick_10ms tick_1s echo replay; do
   cc -O2 -o "${build}/baselines/${baseline}" "${root}/bench/baselines/${baseline}.c" \
-    $(pkg-config --libs ncursesw)
+    $(pkg-config --cflags --libs ncursesw)
 done
 source "${root}/bench/pulse_server.bash"
 trap pulse_stop EXIT

@@ -26,6 +26,7 @@ import tempfile
 import time
 
 import pyte
+import pyte.graphics
 
 import terminal_bench as tb
 
@@ -189,50 +190,79 @@ def measure_baseline(binary, seconds):
     return result
 
 
-def ideal_update_bytes(before, after):
-    """Bytes a minimal writer would send to turn one screen into the next: per run of changed
-    cells in a row a cursor move, a colour change where the colours change, and the glyphs."""
-    total = 0
+# Terminal colour numbers of the colours the emulator reports: names for 30..37 / 40..47 (and
+# 90..97, which the emulator reports by the same names), hexadecimal for 38;5;N / 48;5;N.
+COLOUR_NUMBERS = {name: number for number, name in enumerate(
+    ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"])}
+COLOUR_NUMBERS["default"] = -1
+for number, rgb in enumerate(pyte.graphics.FG_BG_256):
+    if number >= 16 or rgb not in COLOUR_NUMBERS:  # the fixed colours 16..255 win over equal ones
+        COLOUR_NUMBERS[rgb] = number
+
+
+def screen_record(screen):
+    """One screen as bench/baselines/replay.c reads it: the cursor, then 25 rows of cells."""
+    cursor = screen.cursor
+    lines = ["screen %d %d %d" % (0 if cursor.hidden else 1, cursor.y, cursor.x)]
     for row in range(25):
-        b, a = before[row], after[row]
-        column, last_colours = 0, None
-        while column < 80:
-            if b[column] == a[column]:
-                column += 1
-                continue
-            total += len("\x1b[%d;%dH" % (row + 1, column + 1))
-            while column < 80 and b[column] != a[column]:
-                cell = a[column]
-                colours = (cell.fg, cell.bg, cell.bold, cell.reverse)
-                if colours != last_colours:
-                    total += len("\x1b[38;5;145;48;5;16m")
-                    last_colours = colours
-                total += len(cell.data.encode())
-                column += 1
-    return total
+        cells = []
+        for column in range(80):
+            cell = screen.buffer[row][column]
+            flags = (1 if cell.bold else 0) | (2 if cell.reverse else 0)
+            cells.append("%x,%d,%d,%d" % (ord(cell.data or " "), COLOUR_NUMBERS[cell.fg],
+                                          COLOUR_NUMBERS[cell.bg], flags))
+        lines.append(" ".join(cells))
+    return "\n".join(lines) + "\n"
 
 
-def read_once(master, seconds):
-    """One read of what the program wrote, waiting up to that long for it; b"" when nothing."""
-    ready, _, _ = select.select([master], [], [], seconds)
-    if not ready:
-        return b""
+def read_burst(master, seconds):
+    """What the program wrote in one go: one read, waiting up to that long for it, and whatever
+    else is waiting already, so that a screen is taken at the end of the output that made it;
+    b"" when nothing came."""
+    data = b""
+    wait = seconds
+    while select.select([master], [], [], wait)[0]:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        data += chunk
+        wait = 0
+    return data
+
+
+def replay_bytes(replay, records):
+    """Bytes a plain ncurses program writes to show the same screens one after the other: the
+    first screen is drawn before counting, every later one is counted."""
+    with tempfile.NamedTemporaryFile("w", prefix="temiros-screens-", delete=False) as f:
+        f.writelines(records)
     try:
-        return os.read(master, 65536)
-    except OSError:
-        return b""
+        t = Terminal([replay, f.name])
+        t.read_for(0.5)
+        t.send(b" ")
+        before = t.written
+        while t.read_for(0.5):
+            pass
+        written = t.written - before
+        # The replay must have shown what the program showed.
+        shown = screen_record(t.screen)
+        t.send(ESC)
+        t.read_for(0.3)
+        t.stop()
+    finally:
+        os.unlink(f.name)
+    if shown.split("\n", 1)[1] != records[-1].split("\n", 1)[1]:
+        sys.exit("the replay's last screen differs from the program's")
+    return written
 
 
-def snapshot(screen):
-    return [[screen.buffer[row][column] for column in range(80)] for row in range(25)]
-
-
-def measure_play_traffic(temiros, seconds):
-    """Bytes per second written while keys move and drop pieces, against the ideal diff of the
-    same screens."""
+def start_play(temiros, subject):
+    """A nine-minute game without an audio device, its first piece hovering."""
     t = Terminal([temiros], NO_AUDIO, tempfile.mkdtemp(prefix="temiros-bench-"))
     t.wait_for("Subject")
-    t.send(b"S08\r")
+    t.send(subject.encode() + b"\r")
     t.wait_for("New File")
     t.send(b"y")
     t.wait_for("Time of Game")
@@ -243,33 +273,107 @@ def measure_play_traffic(temiros, seconds):
     t.send(b"k")
     t.wait_for("COUNT_DOWN")
     t.read_for(1.0)
+    return t
+
+
+def measure_play_traffic(temiros, replay, seconds):
+    """Bytes per second written while keys move and drop pieces, and the bytes a plain ncurses
+    program writes to present the same screens, each taken at the end of an output burst."""
+    t = start_play(temiros, "S08")
     rng = random.Random(5)
-    written, ideal = 0, 0
-    shown = snapshot(t.screen)
+    output = []
+    records = [screen_record(t.screen)]
     end = time.monotonic() + seconds
     next_key = time.monotonic()
     while time.monotonic() < end:
         if time.monotonic() >= next_key:
             t.send(rng.choice([b"q", b"e", b"w", b"a", b"d", b"0"]))
             next_key = time.monotonic() + rng.uniform(0.08, 0.25)
-        # One read is one update: the program hands each presented screen to the terminal in
-        # one write, and the ideal diff is taken over every screen it presented (reads that
-        # caught several writes at once only make the ideal smaller).
-        data = read_once(t.master, 0.002)
+        data = read_burst(t.master, 0.002)
         if not data:
             continue
         t.feed(data)
-        written += len(data)
-        now = snapshot(t.screen)
-        ideal += ideal_update_bytes(shown, now)
-        shown = now
+        output.append(data)
+        records.append(screen_record(t.screen))
     t.stop()
-    return written / seconds, ideal / seconds
+    output = b"".join(output)
+    return (len(output) / seconds, replay_bytes(replay, records) / seconds, len(records) - 1,
+            kept_attributes_bytes(output) / seconds)
 
 
-def latency(binary, args, count):
-    first, _ = tb.measure_latency_of([binary] + args, count)
-    return statistics.median(first) * 1000, first
+# What ncurses sends on xterm-256color to give the terminal back its default colours and
+# attributes (orig_pair, then exit_attribute_mode), and to set a 256-colour foreground or
+# background.
+RESET = b"\x1b[39;49m\x1b(B\x1b[m"
+COLOUR = re.compile(rb"\x1b\[([34])8;5;(\d+)m")
+
+
+def kept_attributes_bytes(output):
+    """The length output would have if the terminal kept its colours between updates: without
+    ncurses's resets at the end of each update and without the colour sequences that then set
+    a colour already in effect (ncurses sends foreground and background at every change of
+    pair, and both again after each reset)."""
+    kept = output.replace(RESET, b"")
+    in_effect, repeated = {}, 0
+    for match in COLOUR.finditer(kept):
+        which, colour = match.groups()
+        if in_effect.get(which) == colour:
+            repeated += len(match.group(0))
+        in_effect[which] = colour
+    return len(kept) - repeated
+
+
+# Where the pieces stand on the screen: the board above its column labels' row; the clock, the
+# labels and the panels lie outside.
+BOARD_ROWS, BOARD_COLUMNS = range(7, 21), range(21, 35)
+
+
+def board(screen):
+    return [[(c.data, c.fg, c.bg) for c in (screen.buffer[row][column] for column in BOARD_COLUMNS)]
+            for row in BOARD_ROWS]
+
+
+def read_quiet(t, quiet):
+    """Reads until the program has written nothing for `quiet` seconds."""
+    while t.read_for(quiet):
+        pass
+
+
+def measure_game_latency(temiros, count):
+    """The hovering piece moved left and right by turns: from the write of the key to the first
+    byte of the first update that changes the board (the move begins) and to the first byte of
+    the update after which the board shows the piece in its new place (the move is shown)."""
+    t = start_play(temiros, "S09")
+    read_quiet(t, 0.1)
+    begun, shown = [], []
+    for i in range(count):
+        t.read_for(random.uniform(0.0, 0.03))  # keys at any phase of the program's waits
+        read_quiet(t, 0.03)
+        before = board(t.screen)
+        sent = time.perf_counter()
+        t.send(b"ad"[i % 2 : i % 2 + 1])
+        # Every burst of the update with the time its first byte arrived.
+        bursts = []
+        while True:
+            data = read_burst(t.master, 0.1)
+            if not data:
+                break
+            arrived = time.perf_counter()
+            t.feed(data)
+            bursts.append((arrived - sent, board(t.screen)))
+        after = board(t.screen)
+        if after == before:
+            sys.exit("the game did not move its piece after a key")
+        begun.append(next(a for a, b in bursts if b != before))
+        shown.append(next(a for a, b in bursts if b == after))
+    t.stop()
+    return begun, shown
+
+
+def percentiles(samples):
+    """(median, 95th percentile) in ms."""
+    ms = sorted(x * 1000 for x in samples)
+    return statistics.median(ms), ms[min(len(ms) - 1, int(len(ms) * 0.95))]
 
 
 def main():
@@ -280,7 +384,7 @@ def main():
     parser.add_argument("--baselines", required=True, help="directory of the baseline programs")
     parser.add_argument("--seconds", type=float, default=10.0, help="window per state")
     parser.add_argument("--runs", type=int, default=1, help="games per audio setting (median)")
-    parser.add_argument("--keys", type=int, default=300, help="keys sent for the latency")
+    parser.add_argument("--keys", type=int, default=200, help="keys sent for the latency")
     parser.add_argument("--pulse-server", default="",
                         help="a PulseAudio server's address for the PulseAudio rows")
     options = parser.parse_args()
@@ -308,13 +412,21 @@ def main():
         print("| %s | %.3f %%, %.1f /s |%s" % (label, cpu * 100, wakes, " |" * (len(audio) - 1)))
 
     print()
-    program_ms, _ = latency(options.probe, ["--bench"], options.keys)
-    echo_ms, _ = latency(os.path.join(options.baselines, "echo"), [], options.keys)
-    print("key to screen, median of %d keys: terminal machine %.3f ms, minimal ncurses echo "
-          "%.3f ms (%.2fx)" % (options.keys, program_ms, echo_ms, program_ms / echo_ms))
-    written, ideal = measure_play_traffic(options.temiros, options.seconds)
-    print("bytes written in play: %.0f B/s, an ideal diff of the same screens %.0f B/s (%.2fx)"
-          % (written, ideal, written / ideal if ideal else float("nan")))
+    begun, shown = measure_game_latency(options.temiros, options.keys)
+    echo, _ = tb.measure_latency_of([os.path.join(options.baselines, "echo")], options.keys)
+    print("key to screen, %d keys each, median and 95th percentile:" % options.keys)
+    print("| | median | p95 |")
+    print("|---|---|---|")
+    for label, samples in [("game: a move key to the first byte of the move", begun),
+                           ("game: a move key to the first byte of the screen showing the "
+                            "piece moved", shown),
+                           ("baseline: minimal ncurses echo, a key to its first byte", echo)]:
+        print("| %s | %.3f ms | %.3f ms |" % ((label,) + percentiles(samples)))
+    written, replayed, screens, kept = measure_play_traffic(
+        options.temiros, os.path.join(options.baselines, "replay"), options.seconds)
+    print("bytes written in play: %.0f B/s, a plain ncurses replay of the same %d screens "
+          "%.0f B/s (%.2fx); the program's output would be %.0f B/s if the terminal kept its "
+          "colours between updates" % (written, screens, replayed, written / replayed, kept))
     for line in tb.measure_pauses(options.probe):
         print("pauses, " + line)
     # The tone generator on each device: the disk driver at a sound card's pace (it sleeps

@@ -8,8 +8,9 @@
 # record/ holds one game's results record and its line, written by the game and read by the
 # readers of results, and the record of a game's events. results/ reads results files and records
 # for temiros-results: it sees itself, record/ and platform/, and the game's program
-# (frame/program.h and game.h) to replay a record; no layer of the game includes it. The
-# programs' main files may include anything.
+# (frame/program.h and game.h) to replay a record; no layer of the game includes it. server/
+# (temiros-server) checks posted lines with record/'s reader and stores them with platform/'s
+# results store; nothing includes it. The programs' main files may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -25,6 +26,7 @@ declare -A allowed=(
   [field]="platform record game services widgets panels field"
   [frame]="platform record game services widgets experiment panels field frame"
   [results]="platform record game frame results"
+  [server]="platform record server"
 )
 
 layer_of() {

@@ -3,8 +3,13 @@
 set -euo pipefail
 
 packages=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev libsdl2-dev faketime tmux
-  pkg-config clang-format clang python3-pyte zlib1g-dev console-data xvfb xdotool x11-apps
-  python3 python3-pandas)
+  pkg-config clang-format clang python3-pyte zlib1g-dev libx11-dev console-data xvfb xdotool
+  x11-apps python3 python3-pandas)
+# bench/results.sh: GNU time for the resident sets.
+packages+=(time)
+# temiros-server's HTTP library; wrk for its benchmark; Chromium and Selenium for the test that
+# plays the web station's page through it.
+packages+=(libcpp-httplib-dev wrk chromium chromium-driver python3-selenium)
 # The Windows build: the MinGW-w64 cross compiler, the source-package tools that unpack SDL2 and
 # zlib for it, Wine to run its tests, zip for the station's archive.
 packages+=(g++-mingw-w64-x86-64-posix dpkg-dev wine64 xauth zip)

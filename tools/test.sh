@@ -8,7 +8,8 @@
 #      Wine, the same whole games as the Linux build with the same result lines, and temiros.exe
 #      itself under Wine in a window on a private X server (tests/windows/);
 #   5. the web build (build-web/, Emscripten): the same whole games under node with the same
-#      result lines as the Linux build, and the page played in headless Chromium (tests/web/).
+#      result lines as the Linux build, the page played in headless Chromium (tests/web/), and
+#      the page played through temiros-server (tests/server/e2e/web_page.py).
 # Warnings are errors in all five. `tools/test.sh --quick` runs steps 1 and 2 only.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -55,3 +56,7 @@ echo "== Web build: the same games as on Linux under node, the page in headless 
 "${root}/tools/build-web.sh" \
   -DTEMIROS_LINUX_PLAYED_GAMES="${root}/build-release/tests/played_games"
 ctest --test-dir "${root}/build-web" --output-on-failure
+# The page just built, played through temiros-server (the sanitizer build's, which skipped this
+# test before the page was there).
+ctest --test-dir "${root}/build-test" --output-on-failure -R '^server\.web_page$' \
+  --no-tests=error

@@ -64,8 +64,8 @@ class Machine {
   // bright background colours 8..15.
   virtual void SetBlinking(bool on) = 0;
 
-  // A stop was asked for from outside (SIGTERM, SIGHUP, SIGQUIT). From then on waits return at once
-  // and the keyboard answers with Esc, so the game winds down the way a confirmed Esc would.
+  // A stop was asked for from outside (SIGTERM, SIGHUP, SIGQUIT ...). From then on waits return at
+  // once and the keyboard answers with Esc, so the game winds down the way a confirmed Esc would.
   virtual bool StopRequested() const = 0;
 };
 

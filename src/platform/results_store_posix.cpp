@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "platform/results_store.h"
+#include "platform/stop_signals.h"
 
 namespace temiros {
 namespace {
@@ -98,11 +98,7 @@ ResultsStore::ResultsStore() {
   // A write to a FIFO whose reader has gone, or beyond a file size limit, would otherwise end
   // the program with the experiment's line unsaved; ignored, the write fails with EPIPE or
   // EFBIG and the line is kept.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
-  sigaction(SIGXFSZ, &ignore, nullptr);
+  IgnoreWriteFailureSignals();
 
   const int fd = open(".", kDirectoryFlags);
   if (fd < 0) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A signal of a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) ends the program by its default
+# A signal of a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) ends the program by its default
 # action, so the exit status tells the fault, but the terminal is given back first: its modes as
 # before, the alternate screen left, the cursor shown, the keypad as it was.
 source "$(dirname "$0")/tmux_helpers.bash"
@@ -29,7 +29,7 @@ run_and_fault() {
   e2e_wait_prompt 5
 }
 
-for signal in SEGV BUS FPE ILL ABRT; do
+for signal in SEGV BUS FPE ILL ABRT TRAP SYS; do
   run_and_fault "${signal}" "${PROBE}" "${signal}" "TERMINAL PROBE"
 done
 if [[ -n "${TEMIROS:-}" ]]; then

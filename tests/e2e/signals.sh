@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGHUP and SIGQUIT end the run in order and give the terminal back as it was; SIGTSTP
-# gives it back while stopped and the program takes it again when continued.
+# Every signal from outside that would end the program (SIGTERM, SIGHUP, SIGQUIT, SIGINT,
+# SIGUSR1 ... and the real-time signals) ends the run in order and gives the terminal back as it
+# was; SIGPIPE and SIGXFSZ change nothing; SIGTSTP gives the terminal back while stopped and the
+# program takes it again when continued.
 source "$(dirname "$0")/tmux_helpers.bash"
 : "${PROBE:?set PROBE to the terminal_probe binary}"
 
@@ -40,11 +42,25 @@ check_given_back() {
   e2e_check "${name}: cursor shown again" test "$(e2e_flag cursor_flag)" = 1
 }
 
-for signal in TERM HUP QUIT INT; do
+for signal in TERM HUP QUIT INT USR1 USR2 ALRM VTALRM PROF XCPU IO PWR STKFLT \
+  RTMIN RTMIN+1 RTMAX-1 RTMAX; do
   start_probe "${signal}"
-  kill "-${signal}" "${pid}"
+  kill -s "${signal}" "${pid}"
   check_given_back "${signal}"
 done
+
+# The signals of a failed write: ignored, so the write that raised them fails and says so. After
+# each, a key typed still shows its word (p is 1970, x is 2D78).
+start_probe ignored
+declare -A typed=([PIPE]=p [XFSZ]=x) word=([PIPE]=1970 [XFSZ]=2D78)
+for signal in PIPE XFSZ; do
+  kill -s "${signal}" "${pid}"
+  e2e_type "${typed[${signal}]}"
+  e2e_check "${signal}: the probe goes on reading keys" \
+    e2e_wait_for "Last key: ${word[${signal}]}" 5
+done
+e2e_keys Escape
+check_given_back ignored
 
 # Stopped from outside: the terminal is the shell's while stopped, the probe's again after fg.
 start_probe TSTP

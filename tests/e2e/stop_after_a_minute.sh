@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# SIGTERM or SIGQUIT once the clock has passed the first minute: the program ends the game as a
-# confirmed Esc would, writes the results line of the minute played, exits with status 0 and
-# gives the terminal back as it was.
+# SIGTERM, SIGQUIT or SIGUSR1 once the clock has passed the first minute: the program ends the
+# game as a confirmed Esc would, writes the results line of the minute played, exits with
+# status 0 and gives the terminal back as it was.
 source "$(dirname "$0")/tmux_helpers.bash"
 source "$(dirname "$0")/game_helpers.bash"
 game_require
 
 e2e_start 80 25
-for signal in TERM QUIT; do
+for signal in TERM QUIT USR1; do
   subject="S12${signal}"
   game_launch "${signal}" "${signal}.pid"
   game_enter_requisites "${subject}" 2

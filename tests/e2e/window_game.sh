@@ -56,20 +56,7 @@ piece_cells_ok() {
 e2e_check "the dropped pieces stand in colour in the middle column" piece_cells_ok
 e2e_check "the board around them is light grey" test "${cells[6]}" = "  - 7 -"
 
-# The minutes digit of the second minute is drawn in white blocks on black, which a screenshot
-# cannot tell from blanks; the seconds digits, in shades, show the minute passing as they wrap.
-last_seconds=""
-minute_passed() {
-  local seconds
-  seconds="$(game_clock_seconds)"
-  [[ "${seconds}" =~ ^[0-9]{2}$ ]] || return 1
-  if [[ "$(game_clock_minutes)" == 1 ]]; then
-    last_seconds="${seconds}"
-    return 1
-  fi
-  [[ -n "${last_seconds}" ]] && ((10#${seconds} > 10#${last_seconds}))
-}
-game_poll 60 0.2 minute_passed
+window_wait_first_minute
 python3 "${WINDOW_SCREEN}" close "${WINDOW_ID}"
 e2e_wait_file "${E2E_DIR}/game.status" 60
 e2e_check "closing the window ends the program with status 0" \

@@ -34,6 +34,8 @@ window_require() {
 # window_start_x WIDTH HEIGHT: a private Xvfb of that size, 24-bit colour; DISPLAY is set to it.
 window_start_x() {
   local width="$1" height="$2" number="${E2E_DIR}/display" start=${SECONDS}
+  # A server started before in the same test left its number there.
+  rm -f "${number}"
   Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset \
     3> "${number}" > "${E2E_DIR}/xvfb.log" 2>&1 &
   WINDOW_XVFB_PID=$!
@@ -111,6 +113,25 @@ window_wait_for() {
   local text="$1"
   shows_text() { game_shows "${text}"; }
   game_poll "$2" 0.1 shows_text
+}
+
+# window_wait_first_minute: until the clock of a game of two minutes or more has passed its
+# first minute. The minutes digit of the second minute is drawn in white blocks on black, which
+# a screenshot cannot tell from blanks; the seconds digits, in shades, show the minute passing
+# as they wrap.
+window_wait_first_minute() {
+  WINDOW_LAST_SECONDS=""
+  game_poll 60 0.2 window_minute_passed
+}
+window_minute_passed() {
+  local seconds
+  seconds="$(game_clock_seconds)"
+  [[ "${seconds}" =~ ^[0-9]{2}$ ]] || return 1
+  if [[ "$(game_clock_minutes)" == 1 ]]; then
+    WINDOW_LAST_SECONDS="${seconds}"
+    return 1
+  fi
+  [[ -n "${WINDOW_LAST_SECONDS}" ]] && ((10#${seconds} > 10#${WINDOW_LAST_SECONDS}))
 }
 
 # window_cell COLUMN ROW [COLUMN ROW ...]: "character foreground background cursor" of each cell

@@ -15,23 +15,34 @@ shift 2
 work="$(mktemp -d)"
 trap 'rm -rf "${work}"' EXIT
 
-# attempt N: runs the program once, its output passed through and kept in the work folder.
-# Sets STATUS, and STARTED=0 when it failed without any output.
+# attempt N: runs the program once, its output kept in the work folder and passed on when it
+# has ended (through files, not pipes: a Wine server the program starts lives on with its
+# output, and a pipe would never end). Sets STATUS, and STARTED=0 when it failed with nothing of
+# its own on its output.
 attempt() {
-  local out="${work}/out$1" err="${work}/err$1" out_fd err_fd out_pid err_pid
-  exec {out_fd}> >(tee "${out}")
-  out_pid=$!
-  exec {err_fd}> >(tee "${err}" >&2)
-  err_pid=$!
-  "${wine}" "${program[@]}" >&"${out_fd}" 2>&"${err_fd}"
+  local out="${work}/out$1" err="${work}/err$1"
+  "${wine}" "${program[@]}" > "${out}" 2> "${err}" <&0 &
+  CHILD=$!
+  wait "${CHILD}"
   STATUS=$?
-  exec {out_fd}>&- {err_fd}>&-
-  wait "${out_pid}" "${err_pid}"
+  CHILD=""
+  cat "${out}"
+  cat "${err}" >&2
   STARTED=1
   if ((STATUS != 0)) && [[ ! -s "${out}" ]] && ! grep -qv '^wine' "${err}"; then
     STARTED=0
   fi
 }
+
+# A test stopped from outside (ctest's timeout) still shows what its program wrote.
+CHILD=""
+stopped() {
+  [[ -n "${CHILD}" ]] && kill "${CHILD}" 2> /dev/null
+  cat "${work}"/out* 2> /dev/null
+  cat "${work}"/err* >&2 2> /dev/null
+  exit 124
+}
+trap stopped TERM INT
 
 program=("$@")
 attempt 1

@@ -40,6 +40,10 @@ constexpr int64_t kShortestRestNs = 200'000'000;
 // How long the device stays open after the last block that had sound, when the game has said
 // that it is quiet: for the device's own buffer to play it out.
 constexpr int64_t kDrainNs = 20'000'000;
+// A device whose second block comes this long after its first starts too slowly to be opened
+// for each tone (a sound server's sink that takes a new stream only at its next idle tick):
+// it is kept open between the game's waits, and closed only after the idle time.
+constexpr int64_t kSlowStartNs = 100'000'000;
 // A tone that reaches the device this long after it was switched on is not sounded late: it
 // is dropped (switched off at its start) and the game's timing stays what it was.
 constexpr int64_t kStaleNs = 200'000'000;
@@ -67,6 +71,7 @@ class Keeper {
     incoming_.reserve(kMaxQueued);
     taken_.reserve(kMaxQueued);
     pending_.reserve(kMaxQueued);
+    pendingNs_.reserve(kMaxQueued);
   }
 
   // The keeper thread's whole life.
@@ -166,7 +171,7 @@ class Keeper {
       }
       const int64_t now = MonotonicNs();
       const int64_t active = activeNs_.load();
-      const bool resting = quietUntil_ - now >= kShortestRestNs;
+      const bool resting = quietUntil_ - now >= kShortestRestNs && !slowStart_;
       const int64_t closeAt = resting ? active + kDrainNs : active + idleNs;
       // Switches the callback has not taken or not rendered yet keep the device open.
       if (now < closeAt || !incoming_.empty() || sounding_) {
@@ -202,7 +207,9 @@ class Keeper {
     schedule_.emplace(sampleRate_, int64_t{options_.latencyMs} * 1'000'000);
     renderer_.emplace(sampleRate_);
     pending_.clear();
+    pendingNs_.clear();
     sounding_ = false;
+    blocksSinceOpening_ = 0;
     block_.resize(have.samples);
     activeNs_ = MonotonicNs();
     {
@@ -235,6 +242,9 @@ class Keeper {
   void Fill(std::span<int16_t> out) {
     const int64_t nowNs = MonotonicNs();
     const int64_t first = position_;
+    if (blocksSinceOpening_ == 0) openingNs_ = nowNs;
+    if (blocksSinceOpening_ == 1 && nowNs - openingNs_ >= kSlowStartNs) slowStart_ = true;
+    ++blocksSinceOpening_;
     schedule_->BeginBlock(nowNs, first);
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -243,15 +253,23 @@ class Keeper {
       if (!taken_.empty()) sounding_ = true;
     }
     for (ToneEvent event : taken_) {
+      // Dropped before it is placed, so that it does not set the time the next tones follow.
       if (event.hz > 0 && event.atNs < nowNs - kStaleNs) event.hz = 0;
       pending_.push_back(schedule_->Place(event));
+      pendingNs_.push_back(event.atNs);
     }
     taken_.clear();
+    // The same for a tone placed in time whose block the device then asked for too late (one
+    // that stalls after its first block).
+    for (size_t i = 0; i < pending_.size(); ++i) {
+      if (pending_[i].hz > 0 && pendingNs_[i] < nowNs - kStaleNs) pending_[i].hz = 0;
+    }
 
     if (block_.size() < out.size()) block_.resize(out.size());
     const std::span<float> block(block_.data(), out.size());
     const size_t applied = renderer_->Render(pending_, first, block);
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(applied));
+    pendingNs_.erase(pendingNs_.begin(), pendingNs_.begin() + static_cast<std::ptrdiff_t>(applied));
     for (size_t i = 0; i < out.size(); ++i) {
       const float v = std::clamp(block[i], -1.0f, 1.0f) * kVolume;
       out[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
@@ -278,16 +296,20 @@ class Keeper {
   std::atomic<bool> finished_{false};
   QuietStderr* quiet_ = nullptr;  // while SDL's audio starts
   std::atomic<bool> noDevice_{false};
-  std::atomic<int64_t> activeNs_{0};   // when the device last had something to sound
-  std::atomic<bool> sounding_{false};  // a tone sounds, or placed switches wait to be rendered
+  std::atomic<int64_t> activeNs_{0};    // when the device last had something to sound
+  std::atomic<bool> sounding_{false};   // a tone sounds, or placed switches wait to be rendered
+  std::atomic<bool> slowStart_{false};  // the device took too long to start: kept open
 
   // The callback's own (and the keeper's while the device is closed).
   std::vector<ToneEvent> taken_;
   std::vector<ToneSwitch> pending_;  // placed, not yet rendered
+  std::vector<int64_t> pendingNs_;   // the stamp of each of them
   std::vector<float> block_;
   std::optional<ToneSchedule> schedule_;
   std::optional<ToneRenderer> renderer_;
   int64_t position_ = 0;  // index of the next sample to render, counted over every opening
+  int64_t blocksSinceOpening_ = 0;
+  int64_t openingNs_ = 0;  // when the opening's first block was asked for
 };
 
 class SdlToneOutput final : public ToneOutput {

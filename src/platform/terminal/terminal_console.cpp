@@ -146,6 +146,8 @@ TerminalConsole::TerminalConsole() {
 }
 
 TerminalConsole::~TerminalConsole() {
+  // The display keeps its colours between updates: plain ones go back with the terminal.
+  SendNow(Capability("sgr0"));
   endwin();
   delscreen(screen_);
   if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
@@ -209,6 +211,7 @@ void TerminalConsole::SetKeypadNumeric(bool numeric) {
 }
 
 void TerminalConsole::Suspend() {
+  SendNow(Capability("sgr0"));
   endwin();
   StopProcess();
   Retake();

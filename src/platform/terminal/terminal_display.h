@@ -1,15 +1,19 @@
 // The composed screen on the terminal through ncurses.
 //
 // The 80 x 25 cells are drawn in the top-left corner, black around them when the terminal is
-// larger. Only the cells that changed since the last presentation are handed to ncurses, each
-// attribute's colour pair comes from a table made once per display mode, and while the cursor
-// is hidden ncurses leaves the terminal's cursor wherever the last update put it.
+// larger. A full repaint (start, resize, continue, a change of display mode) goes through
+// ncurses, each attribute's colour pair from a table made once per display mode; the changes
+// between full repaints are written by the terminal writer, which keeps the colours in effect
+// from one update to the next. While the cursor is hidden it stays wherever the last update
+// put it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "platform/screen.h"
+#include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_writer.h"
 
 namespace temiros {
 
@@ -33,6 +37,12 @@ class TerminalDisplay {
   void MakeLooks(bool blinking);
   Look LookOf(uint8_t attr);
   int PairOf(int foreground, int background);
+  // Whether the writer can show the changes on this terminal as ncurses would.
+  bool WriterUsable();
+  void WriteChanges(const ScreenCells& cells, const CursorPlace& cursor);
+  // ncurses knows nothing of what the writer sent: before it draws, the terminal goes back to
+  // plain colours and ncurses repaints everything.
+  void HandBackToNcurses();
 
   int terminalColours_;
   std::array<Look, 256> looks_{};
@@ -43,6 +53,12 @@ class TerminalDisplay {
   bool pairsShort_ = false;
   ScreenCells drawn_{};  // what the terminal shows, when drawnValid_
   bool drawnValid_ = false;
+  std::array<TerminalColours, 256> colours_{};  // of every attribute, for the writer
+  TerminalCodes codes_;
+  bool codesMade_ = false;
+  bool codesComplete_ = false;  // the terminal has every sequence the writer needs
+  TerminalState state_;
+  bool written_ = false;  // the writer has written since ncurses last drew
 };
 
 }  // namespace temiros

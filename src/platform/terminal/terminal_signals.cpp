@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
+
+#include "platform/stop_signals.h"
 
 namespace temiros {
 namespace {
@@ -17,12 +20,12 @@ volatile sig_atomic_t resumeArrived = 0;
 volatile sig_atomic_t resizeArrived = 0;
 int wakePipe[2] = {-1, -1};
 
-constexpr std::array<int, 7> kSignals = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,
-                                         SIGTSTP, SIGCONT, SIGWINCH};
-std::array<struct sigaction, kSignals.size()> previous{};
+// Besides the stops and the faults: the terminal's own job control and its size.
+constexpr std::array kTerminalSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 
-constexpr std::array<int, 5> kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-std::array<struct sigaction, kFaultSignals.size()> previousFault{};
+// What each signal did before the handlers were installed, by its number.
+std::array<struct sigaction, NSIG> previous{};
+std::vector<int> installed;
 
 // What a fault gives back, prepared while the program runs: a handler may not format or
 // allocate.
@@ -101,23 +104,26 @@ void InstallSignalHandlers() {
   action.sa_handler = Note;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous[i]);
+  installed = StopSignals();
+  installed.insert(installed.end(), kTerminalSignals.begin(), kTerminalSignals.end());
+  for (int s : installed) sigaction(s, &action, &previous[static_cast<size_t>(s)]);
+
+  IgnoreWriteFailureSignals();
 
   UseFaultStack();
   struct sigaction fault {};
   fault.sa_handler = RestoreAndRaise;
   sigemptyset(&fault.sa_mask);
   fault.sa_flags = SA_ONSTACK;
-  for (size_t i = 0; i < kFaultSignals.size(); ++i) {
-    sigaction(kFaultSignals[i], &fault, &previousFault[i]);
+  for (int s : FaultSignals()) {
+    sigaction(s, &fault, &previous[static_cast<size_t>(s)]);
+    installed.push_back(s);
   }
 }
 
 void RemoveSignalHandlers() {
-  for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous[i], nullptr);
-  for (size_t i = 0; i < kFaultSignals.size(); ++i) {
-    sigaction(kFaultSignals[i], &previousFault[i], nullptr);
-  }
+  for (int s : installed) sigaction(s, &previous[static_cast<size_t>(s)], nullptr);
+  installed.clear();
   ClearFaultRestore();
 }
 

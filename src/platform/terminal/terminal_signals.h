@@ -4,11 +4,11 @@
 // through a pipe; the machine acts on them at its next wait. They are installed before ncurses
 // starts, so ncurses keeps its hands off these signals.
 //
-// The signals of a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) end the program: their
-// handler gives the terminal back as far as it safely can in a handler (it writes a prepared
-// sequence that leaves the alternate screen and shows the cursor, and puts the saved terminal
-// modes back), then raises the signal again with its default action, so the core dump and the
-// exit status are those of the fault.
+// Which signals are stops from outside and which are faults is said in platform/stop_signals.h.
+// The signals of a fault end the program: their handler gives the terminal back as far as it safely
+// can in a handler (it writes a prepared sequence that leaves the alternate screen and shows the
+// cursor, and puts the saved terminal modes back), then raises the signal again with its default
+// action, so the core dump and the exit status are those of the fault.
 #pragma once
 
 #include <termios.h>
@@ -18,7 +18,7 @@
 namespace temiros {
 
 struct PendingSignals {
-  bool stop = false;     // SIGTERM, SIGHUP, SIGQUIT, SIGINT
+  bool stop = false;     // one of StopSignals()
   bool suspend = false;  // SIGTSTP
   bool resume = false;   // SIGCONT
   bool resize = false;   // SIGWINCH

@@ -10,6 +10,7 @@
 #include "platform/utf8.h"
 #include "platform/window/display_link.h"
 #include "platform/window/vga_timing.h"
+#include "platform/window/video_start.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_system.h"
 
@@ -26,10 +27,6 @@ constexpr std::chrono::seconds kChoresEvery{1};
 
 enum BlinkLook : uint8_t { kNoBlinkBit, kBlinkShown, kBlinkHidden, kBrightPaper };
 
-[[noreturn]] void SdlFailure(const std::string& what) {
-  throw std::runtime_error(what + ": " + SDL_GetError());
-}
-
 bool IsDirect32(const SDL_Surface* s) {
   return s->format->format == SDL_PIXELFORMAT_RGB888 ||
          s->format->format == SDL_PIXELFORMAT_ARGB8888;
@@ -45,8 +42,8 @@ WindowMachine::WindowMachine(const WindowOptions& options)
   OpenWindow(options);
   link_ = std::make_unique<DisplayLink>(window_);
   tones_ = OpenToneOutput();
-  // SDL turns SIGINT, SIGTERM and the closing of the window into its quit event; the system's
-  // other stops from outside are watched for beside it.
+  // SDL turns the closing of the window into its quit event; the system's other stops from
+  // outside (signals, a lost display, the end of the session) are watched for beside it.
   WatchStopFromOutside(window_);
 }
 
@@ -54,20 +51,21 @@ WindowMachine::~WindowMachine() {
   StopWatchingFromOutside();
   if (tones_) tones_->NoSound();
   tones_.reset();
-  link_.reset();
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+  // A lost display is left alone: closing it would only fail again, or end the process. So is
+  // what the link holds on it.
+  if (WindowLost()) {
+    static_cast<void>(link_.release());
+    return;
+  }
+  link_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
 
 void WindowMachine::OpenWindow(const WindowOptions& options) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
-  if (options.videoDriver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver);
-  // Where the system scales windows for the display (Windows at 125 % or 150 %), the window's
-  // pixels stay the display's own: the screen is scaled by whole steps, never blurred.
-  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SdlFailure("cannot open a window");
+  StartVideo(options.videoDriver, aspect_);
   // A stimulus on the whole display stays there when another window takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The window's pixels go to the display as they are: SDL would otherwise put a graphics
@@ -89,7 +87,11 @@ void WindowMachine::OpenWindow(const WindowOptions& options) {
     if (SDL_GetDisplayBounds(0, &place) != 0) place = {0, 0, kFrameWidth, unitHeight};
   }
   window_ = SDL_CreateWindow(kWindowTitle, place.x, place.y, place.w, place.h, flags);
-  if (window_ == nullptr) SdlFailure("cannot open a window");
+  if (window_ == nullptr) {
+    const std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open a window: " + error);
+  }
   SDL_SetWindowMinimumSize(window_, kFrameWidth, unitHeight);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -99,6 +101,10 @@ void WindowMachine::OpenWindow(const WindowOptions& options) {
 int64_t WindowMachine::NowNs() { return MonotonicNs(); }
 
 void WindowMachine::TakeIn() {
+  if (WindowLost()) {
+    RequestStop();
+    return;
+  }
   // Right after a wait SDL's queue holds all the display has sent: reading the connection again
   // would find nothing, at the cost of a dozen reads.
   if (!queueFresh_) PumpEvents();
@@ -120,7 +126,11 @@ void WindowMachine::TakeQueued() {
 }
 
 void WindowMachine::Drain() {
-  if (link_) link_->Drain();
+  if (WindowLost()) {
+    RequestStop();
+    return;
+  }
+  link_->Drain();
   TakeQueued();
 }
 
@@ -205,7 +215,7 @@ void WindowMachine::ApplyKeyboardFlags(uint8_t flags) {
 
 void WindowMachine::Present() {
   const Screen* screen = AttachedScreen();
-  if (screen == nullptr || window_ == nullptr) return;
+  if (screen == nullptr || window_ == nullptr || WindowLost()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
 
@@ -326,6 +336,11 @@ WindowMachine::SteadyTime WindowMachine::NextWake() const {
 }
 
 void WindowMachine::WaitFor(int64_t deadlineNs, bool forInput) {
+  // A display found lost while drawing is a stop, and is asked nothing more.
+  if (WindowLost()) {
+    RequestStop();
+    return;
+  }
   SteadyTime deadline = NextWake();
   if (deadlineNs != kNoDeadline) {
     deadline = std::min(deadline, SteadyTime(std::chrono::nanoseconds(deadlineNs)));

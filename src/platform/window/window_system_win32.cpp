@@ -3,6 +3,7 @@
 #endif
 #include <windows.h>
 // After windows.h, which it needs.
+#include <SDL_hints.h>
 #include <SDL_syswm.h>
 
 #include <filesystem>
@@ -64,6 +65,13 @@ std::string MissingFontAdvice() {
 
 gzFile OpenGzipFile(const std::string& path) { return gzopen_w(Utf16(path).c_str(), "rb"); }
 
+void PrepareVideo() {
+  // SDL turns SIGINT and SIGTERM into its quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+}
+
+std::string DisplaysTried() { return SDL_GetError(); }
+
 void WatchStopFromOutside(SDL_Window* window) {
   sessionEnding = false;
   SDL_SysWMinfo info;
@@ -82,5 +90,7 @@ void StopWatchingFromOutside() {
 }
 
 bool StopFromOutsideCame() { return sessionEnding; }
+
+bool WindowLost() { return false; }
 
 }  // namespace temiros
