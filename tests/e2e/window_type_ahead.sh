@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Keys typed ahead in the window do not answer a question before it is shown: a burst that runs
 # on past the subject or past the time of game is thrown away when the next question comes up,
-# as on the terminal, though the keys are still on their way through the X server then.
+# as on the terminal, though the keys are still on their way through the X server then. Each
+# question is then answered with Esc, which starts the dialog over: a question the burst had
+# answered would have let the dialog move on instead.
 source "$(dirname "$0")/tmux_helpers.bash"
 source "$(dirname "$0")/game_helpers.bash"
 source "$(dirname "$0")/window_helpers.bash"
@@ -12,25 +14,30 @@ window_start_x 1600 900
 window_launch game --window
 window_wait_for "Subject" 60
 
+no_time_row() { ! game_shows "Time of Game"; }
+subject_empty() { game_shows "Subject      " && ! game_shows "New File"; }
+
 # A subject, Enter and a key at once: the key does not answer "<== New File".
 xdotool type --delay 0 $'ta1\rx'
 window_wait_for "<== New File" 30
 sleep 1
 game_snap
-e2e_check "a key typed with the subject does not answer the new file's question" \
-  test -z "$(printf '%s\n' "${GAME_ROWS[@]}" | grep -F "Time of Game")"
-window_type "y"
-window_wait_for "Time of Game" 30
+e2e_check "a key typed with the subject leaves the new file's question open" no_time_row
+window_keys Escape
+e2e_check "Esc there asks for the subject again" game_poll 30 0.1 subject_empty
 
 # The time, Enter and a key at once: the key does not confirm the requisites.
+window_type "ta2"
+window_keys Return
+window_wait_for "<== New File" 30
+window_type "y"
+window_wait_for "Time of Game" 30
 xdotool type --delay 0 $'3\ry'
 window_wait_for "Requisits OK ?" 30
 sleep 1
-window_dump
-e2e_check "a key typed with the time does not confirm the requisites" \
-  test -z "$(python3 "${WINDOW_SCREEN}" text "${E2E_DIR}/window.xwd" | grep -F "PressAnyKey")"
-window_type "y"
-window_wait_for "PressAnyKey" 60
+window_keys Escape
+e2e_check "a key typed with the time leaves the requisites unconfirmed: Esc starts over" \
+  game_poll 30 0.1 subject_empty
 
 kill -TERM "$(cat "${E2E_DIR}/game.pid")"
 e2e_wait_file "${E2E_DIR}/game.status" 30

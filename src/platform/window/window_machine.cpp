@@ -22,6 +22,8 @@ using std::chrono::steady_clock;
 constexpr const char* kWindowTitle = "TEMiROS5";
 constexpr uint8_t kToggleBits = 0xF0;
 constexpr uint8_t kBlinkBit = 0x80;
+// How often SDL reads the display and does its chores at least, however quiet the display.
+constexpr std::chrono::seconds kChoresEvery{1};
 
 enum BlinkLook : uint8_t { kNoBlinkBit, kBlinkShown, kBlinkHidden, kBrightPaper };
 
@@ -38,6 +40,7 @@ WindowMachine::WindowMachine(const WindowOptions& options)
       onPresented_(options.onPresented),
       started_(steady_clock::now()) {
   OpenWindow(options);
+  link_ = std::make_unique<DisplayLink>(window_);
   tones_ = OpenToneOutput();
   // SDL turns the closing of the window into its quit event; the system's other stops from
   // outside (signals, a lost display, the end of the session) are watched for beside it.
@@ -49,8 +52,13 @@ WindowMachine::~WindowMachine() {
   if (tones_) tones_->NoSound();
   tones_.reset();
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-  // A lost display is left alone: closing it would only fail again, or end the process.
-  if (WindowLost()) return;
+  // A lost display is left alone: closing it would only fail again, or end the process. So is
+  // what the link holds on it.
+  if (WindowLost()) {
+    static_cast<void>(link_.release());
+    return;
+  }
+  link_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -97,14 +105,33 @@ void WindowMachine::TakeIn() {
     RequestStop();
     return;
   }
+  // Right after a wait SDL's queue holds all the display has sent: reading the connection again
+  // would find nothing, at the cost of a dozen reads.
+  if (!queueFresh_) PumpEvents();
+  queueFresh_ = false;
+  TakeQueued();
+}
+
+void WindowMachine::PumpEvents() {
+  SDL_PumpEvents();
+  lastPump_ = steady_clock::now();
+}
+
+void WindowMachine::TakeQueued() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Handle(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    Handle(event);
+  }
   if (StopFromOutsideCame()) RequestStop();
 }
 
 void WindowMachine::Drain() {
-  if (!WindowLost()) DrainDisplay(window_);
-  TakeIn();
+  if (WindowLost()) {
+    RequestStop();
+    return;
+  }
+  link_->Drain();
+  TakeQueued();
 }
 
 void WindowMachine::Handle(const SDL_Event& event) {
@@ -291,7 +318,7 @@ void WindowMachine::PresentRects(const PixelRect* rects, int count) {
   // A whole repaint shows the black around the screen too.
   if (count == 1 && rects[0].width == kFrameWidth && rects[0].height == kFrameHeight) {
     SDL_UpdateWindowSurface(window_);
-  } else if (shownCount > 0) {
+  } else if (shownCount > 0 && !(link_ && link_->Put(surface, shown.data(), shownCount))) {
     SDL_UpdateWindowSurfaceRects(window_, shown.data(), shownCount);
   }
   if (onPresented_) onPresented_();
@@ -319,19 +346,31 @@ void WindowMachine::WaitFor(int64_t deadlineNs, bool forInput) {
     deadline = std::min(deadline, SteadyTime(std::chrono::nanoseconds(deadlineNs)));
   }
   const SteadyTime now = steady_clock::now();
-  if (now < deadline) {
+  // After a wait SDL's queue holds what the display sent: the connection is read once a wake.
+  bool fresh = false;
+  if (now < deadline && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
     // SDL waits in whole milliseconds. A pause sleeps the last part of one to its deadline; a
     // wait for input may wake up to a millisecond late instead, which saves a wake-up.
     const auto left = forInput ? std::chrono::ceil<std::chrono::milliseconds>(deadline - now)
                                : std::chrono::floor<std::chrono::milliseconds>(deadline - now);
+    const int ms = static_cast<int>(left.count());
+    using Waited = DisplayLink::Waited;
+    const Waited waited = ms == 0 ? Waited::kUnavailable : link_->Wait(ms);
     SDL_Event event;
-    if (left.count() == 0) {
+    fresh = true;
+    if (ms == 0) {
       std::this_thread::sleep_until(deadline);
-    } else if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) != 0) {
-      Handle(event);
+      PumpEvents();
+    } else if (waited == Waited::kUnavailable) {
+      if (SDL_WaitEventTimeout(&event, ms) != 0) Handle(event);
+    } else if (waited != Waited::kTime || steady_clock::now() - lastPump_ >= kChoresEvery) {
+      // A wake of the clock alone (a blink) finds nothing to read; SDL's own chores (a signal
+      // turned into its quit event, keeping the screen saver off) still come round.
+      PumpEvents();
     }
   }
-  TakeIn();
+  TakeQueued();
+  queueFresh_ = fresh;
   Present();
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/core/machine_core.h"
 #include "platform/screen.h"
+#include "platform/window/display_link.h"
 #include "platform/window/frame_placement.h"
 #include "platform/window/screen_font.h"
 #include "platform/window/vga_raster.h"
@@ -60,6 +61,10 @@ class WindowMachine final : public MachineCore {
   int64_t NowNs() override;
   // Takes in every event waiting.
   void TakeIn() override;
+  // Takes in the events already in SDL's queue.
+  void TakeQueued();
+  // Has SDL read the display and do its chores.
+  void PumpEvents();
   // Takes in every event the display server has sent or is about to send.
   void Drain() override;
   // Sleeps until the deadline, a stop, or (forInput) an event, and wakes for the next phase of
@@ -86,6 +91,7 @@ class WindowMachine final : public MachineCore {
   std::function<void()> onPresented_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* shadow_ = nullptr;  // window-sized when the window's pixels are not 32-bit RGB
+  std::unique_ptr<DisplayLink> link_;
   std::unique_ptr<ToneOutput> tones_;
   SteadyTime started_;
 
@@ -104,6 +110,8 @@ class WindowMachine final : public MachineCore {
   bool swallowText_ = false;   // the last key pressed gave its word itself; drop its text
   uint8_t forcedToggles_ = 0;  // toggle bits the program turned the other way than the keyboard
   bool insertOn_ = false;      // the Insert toggle, which no keyboard keeps
+  bool queueFresh_ = false;    // SDL's queue has just been filled from the display
+  SteadyTime lastPump_;
 };
 
 }  // namespace temiros
