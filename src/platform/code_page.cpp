@@ -51,4 +51,16 @@ std::string GlyphsToUtf8(std::string_view bytes) {
   return out;
 }
 
+// Code page 866: А..П and а..п are 0x20 apart, Р..Я and р..я 0x50, Ё and ё one.
+uint8_t OtherCase(uint8_t b) {
+  if (b >= 'a' && b <= 'z') return static_cast<uint8_t>(b - 0x20);
+  if (b >= 'A' && b <= 'Z') return static_cast<uint8_t>(b + 0x20);
+  if (b >= 0x80 && b <= 0x8F) return static_cast<uint8_t>(b + 0x20);
+  if (b >= 0xA0 && b <= 0xAF) return static_cast<uint8_t>(b - 0x20);
+  if (b >= 0x90 && b <= 0x9F) return static_cast<uint8_t>(b + 0x50);
+  if (b >= 0xE0 && b <= 0xEF) return static_cast<uint8_t>(b - 0x50);
+  if (b == 0xF0 || b == 0xF1) return static_cast<uint8_t>(b ^ 0x01);
+  return b;
+}
+
 }  // namespace temiros

@@ -26,4 +26,8 @@ std::optional<uint8_t> ByteOfTyped(char32_t typed);
 // tests, and for a typed name in the results file's name and line.
 std::string GlyphsToUtf8(std::string_view bytes);
 
+// The other case of a letter the keyboard types, a Latin one or a Russian one in code page 866;
+// any other byte as it is.
+uint8_t OtherCase(uint8_t byte);
+
 }  // namespace temiros

@@ -18,15 +18,7 @@ play_into_second_minute() {
   window_wait_for "Subject" 60
   window_type "${name}"
   window_keys Return
-  window_wait_for "<== New File" 30
-  window_type "y"
-  window_wait_for "Time of Game" 30
-  window_type "2"
-  window_keys Return
-  window_wait_for "Requisits OK ?" 30
-  window_type "y"
-  window_wait_for "PressAnyKey" 60
-  window_type "k"
+  window_answer_requisites 2
   window_wait_first_minute
 }
 

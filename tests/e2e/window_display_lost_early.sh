@@ -40,15 +40,7 @@ for how in windowkill windowclose; do
   start_game "${subject}"
   window_type "${subject}"
   window_keys Return
-  window_wait_for "<== New File" 30
-  window_type "y"
-  window_wait_for "Time of Game" 30
-  window_type "2"
-  window_keys Return
-  window_wait_for "Requisits OK ?" 30
-  window_type "y"
-  window_wait_for "PressAnyKey" 60
-  window_type "k"
+  window_answer_requisites 2
   window_wait_for "COUNT_DOWN" 30
   xdotool "${how}" "${WINDOW_ID}"
   ended_empty "${subject}" "xdotool ${how} in the first minute"

@@ -28,15 +28,7 @@ window_type "Юлия"
 window_wait_for "Subject  Юлия" 30
 e2e_check "typed Russian letters show in light blue on yellow" test "$(window_cell 34 19)" = "Ю 9 14 -"
 window_keys Return
-window_wait_for "<== New File" 30
-window_type "y"
-window_wait_for "Time of Game" 30
-window_type "2"
-window_keys Return
-window_wait_for "Requisits OK ?" 30
-window_type "y"
-window_wait_for "PressAnyKey" 60
-window_type "k"
+window_answer_requisites 2
 
 # Play: each piece dropped with the keypad's 0 lands in the middle column of the board, its
 # three cells two characters wide in piece colours on the grey board.

@@ -134,6 +134,20 @@ window_minute_passed() {
   [[ -n "${WINDOW_LAST_SECONDS}" ]] && ((10#${seconds} > 10#${WINDOW_LAST_SECONDS}))
 }
 
+# window_answer_requisites MINUTES: once "<== New File" shows, goes on past it, gives the time of
+# game and confirms it, then starts the clock at "  PressAnyKey  ".
+window_answer_requisites() {
+  window_wait_for "<== New File" 30
+  window_type "y"
+  window_wait_for "Time of Game" 30
+  window_type "$1"
+  window_keys Return
+  window_wait_for "Requisits OK ?" 30
+  window_type "y"
+  window_wait_for "PressAnyKey" 60
+  window_type "k"
+}
+
 # window_cell COLUMN ROW [COLUMN ROW ...]: "character foreground background cursor" of each cell
 # of the last dump, one line each.
 window_cell() {

@@ -40,15 +40,7 @@ window_launch game --window
 window_wait_for "Subject" 60
 window_type "S12QUIT"
 window_keys Return
-window_wait_for "<== New File" 30
-window_type "y"
-window_wait_for "Time of Game" 30
-window_type "2"
-window_keys Return
-window_wait_for "Requisits OK ?" 30
-window_type "y"
-window_wait_for "PressAnyKey" 60
-window_type "k"
+window_answer_requisites 2
 window_wait_first_minute
 kill -QUIT "$(cat "${E2E_DIR}/game.pid")"
 e2e_wait_file "${E2E_DIR}/game.status" 30

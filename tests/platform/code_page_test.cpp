@@ -113,5 +113,29 @@ TEST(CodePage, GlyphsBecomeUtf8) {
   EXPECT_EQ(GlyphsToUtf8("\xC9\xCD\xBB \x96\xE6 \xF2\xFC"), "╔═╗ Цц ≥ⁿ");
 }
 
+// The two cases of the letters the keyboard types, Latin and code page 866, at the edges of
+// their ranges; anything else keeps its byte.
+TEST(CodePage, LettersChangeCaseBothWays) {
+  struct Pair {
+    uint8_t upper;
+    uint8_t lower;
+    const char* glyphs;  // upper and lower as the screen shows them
+  };
+  constexpr Pair kPairs[] = {{'A', 'a', "Aa"},   {'Z', 'z', "Zz"},   {0x80, 0xA0, "Аа"},
+                             {0x8F, 0xAF, "Пп"}, {0x90, 0xE0, "Рр"}, {0x9F, 0xEF, "Яя"},
+                             {0xF0, 0xF1, "Ёё"}};
+  for (const Pair& p : kPairs) {
+    SCOPED_TRACE(p.glyphs);
+    EXPECT_EQ(OtherCase(p.upper), p.lower);
+    EXPECT_EQ(OtherCase(p.lower), p.upper);
+    EXPECT_EQ(GlyphsToUtf8(std::string{static_cast<char>(p.upper), static_cast<char>(p.lower)}),
+              p.glyphs);
+  }
+  for (uint8_t other : {uint8_t{'5'}, uint8_t{'@'}, uint8_t{'['}, uint8_t{0xB0}, uint8_t{0xDF},
+                        uint8_t{0xF2}, uint8_t{0x7F}}) {
+    EXPECT_EQ(OtherCase(other), other) << int{other};
+  }
+}
+
 }  // namespace
 }  // namespace temiros

@@ -9,17 +9,31 @@
 namespace temiros {
 namespace {
 
+// "<" head number [, number] ">", built by appending (GCC's Release build warns, wrongly, of
+// the "literal" + std::to_string(...) this would otherwise be).
+std::string Tag(const char* head, int number, int second = -1) {
+  std::string tag = "<";
+  tag += head;
+  tag += std::to_string(number);
+  if (second >= 0) {
+    tag += ',';
+    tag += std::to_string(second);
+  }
+  tag += '>';
+  return tag;
+}
+
 // Sequences that say what they do: <row,column>, <f N>, <b N>, <plain>, <bold>, <reverse>.
 TerminalCodes ReadableCodes() {
   TerminalCodes codes;
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
-      codes.moves.push_back("<" + std::to_string(row) + "," + std::to_string(column) + ">");
+      codes.moves.push_back(Tag("", row, column));
     }
   }
   for (int colour = 0; colour < 256; ++colour) {
-    codes.foregrounds[static_cast<size_t>(colour)] = "<f" + std::to_string(colour) + ">";
-    codes.backgrounds[static_cast<size_t>(colour)] = "<b" + std::to_string(colour) + ">";
+    codes.foregrounds[static_cast<size_t>(colour)] = Tag("f", colour);
+    codes.backgrounds[static_cast<size_t>(colour)] = Tag("b", colour);
   }
   codes.plain = "<plain>";
   codes.bold = "<bold>";

@@ -111,18 +111,6 @@ const KeyRow* Find(std::string_view code) {
   return nullptr;
 }
 
-// Code page 866 letters: А..П and а..п are 0x20 apart, Р..Я and р..я 0x50, Ё and ё one.
-uint8_t OtherCase(uint8_t b) {
-  if (b >= 'a' && b <= 'z') return static_cast<uint8_t>(b - 0x20);
-  if (b >= 'A' && b <= 'Z') return static_cast<uint8_t>(b + 0x20);
-  if (b >= 0x80 && b <= 0x8F) return static_cast<uint8_t>(b + 0x20);
-  if (b >= 0xA0 && b <= 0xAF) return static_cast<uint8_t>(b - 0x20);
-  if (b >= 0x90 && b <= 0x9F) return static_cast<uint8_t>(b + 0x50);
-  if (b >= 0xE0 && b <= 0xEF) return static_cast<uint8_t>(b - 0x50);
-  if (b == 0xF0 || b == 0xF1) return static_cast<uint8_t>(b ^ 0x01);
-  return b;
-}
-
 // The one character KeyboardEvent.key holds when the key types one; a key's name ("Shift",
 // "Dead", "Unidentified") is longer than one character.
 std::optional<char32_t> TypedCharacter(std::string_view key) {
