@@ -17,17 +17,7 @@ suite="$(. /etc/os-release && echo "${VERSION_CODENAME}")"
 work="$(mktemp -d)"
 root="${work}/root"
 trap 'rm -rf "${work}"' EXIT
-failures=0
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok: ${what}"
-  else
-    echo "FAILED: ${what}" >&2
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../support/checks.bash"
 in_root() { chroot "${root}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 "$@"; }
 # Every file and folder of the root but the ones that change by themselves.
 snapshot() {

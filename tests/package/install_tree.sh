@@ -10,17 +10,7 @@ version="$2"
 window="$3"
 prefix="$(mktemp -d)"
 trap 'rm -rf "${prefix}"' EXIT
-failures=0
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok: ${what}"
-  else
-    echo "FAILED: ${what}" >&2
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../support/checks.bash"
 
 cmake --install "${build}" --prefix "${prefix}" > /dev/null
 expected="bin/temiros

@@ -16,17 +16,7 @@ if [[ ! -f "${msi}" ]]; then
   echo "skipped: ${msi} is not built (tools/build-windows.sh builds it)"
   exit 77
 fi
-failures=0
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok: ${what}"
-  else
-    echo "FAILED: ${what}" >&2
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../support/checks.bash"
 
 # A user of the test's own: Wine links the user's Documents to HOME.
 rm -rf "${prefix}"

@@ -7,17 +7,7 @@
 set -euo pipefail
 version="$1"
 shift
-failures=0
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok: ${what}"
-  else
-    echo "FAILED: ${what}" >&2
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../support/checks.bash"
 
 out="$(mktemp)"
 trap 'rm -f "${out}"' EXIT

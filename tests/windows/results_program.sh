@@ -4,17 +4,7 @@
 # them, and writes no picture over another one unless --force says so.
 #   results_program.sh <the command running temiros-results.exe>
 set -uo pipefail
-failures=0
-check() {
-  local what="$1"
-  shift
-  if "$@"; then
-    echo "ok: ${what}"
-  else
-    echo "FAILED: ${what}" >&2
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/../support/checks.bash"
 
 work="$(mktemp -d)"
 trap 'rm -rf "${work}"' EXIT
