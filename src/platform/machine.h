@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace temiros {
 
@@ -23,6 +25,14 @@ inline constexpr uint8_t kScrollLock = 0x10;
 inline constexpr uint8_t kNumLock = 0x20;
 inline constexpr uint8_t kCapsLock = 0x40;
 inline constexpr uint8_t kInsert = 0x80;
+
+// Something the station saw of the subject that is no answer to the game: the page hidden or shown,
+// full screen left or entered, the window's focus lost or gained. Kept in the game's record,
+// never seen by the game.
+struct StationNote {
+  int64_t steadyMs = 0;  // when it happened, in milliseconds of the system's steady clock
+  std::string kind;      // hidden, visible, fullscreen, fullscreen_left, focus_lost, focus_gained
+};
 
 struct TimeOfDay {
   int seconds = 0;     // seconds since midnight
@@ -67,6 +77,9 @@ class Machine {
   // A stop was asked for from outside (SIGTERM, SIGHUP, SIGQUIT ...). From then on waits return at
   // once and the keyboard answers with Esc, so the game winds down the way a confirmed Esc would.
   virtual bool StopRequested() const = 0;
+
+  // The notes the station has seen since it was last asked; most stations see none.
+  virtual std::vector<StationNote> TakeNotes() { return {}; }
 };
 
 // The characters (low bytes of the key words) of the keys the game reads by character.

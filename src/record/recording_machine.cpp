@@ -71,6 +71,11 @@ void RecordingMachine::CloseRuns() const {
 }
 
 void RecordingMachine::TakeEvents() {
+  // What the station saw of the subject, at the moment it saw it.
+  for (StationNote& note : station_.TakeNotes()) {
+    CloseRuns();
+    pending_ += FormatRecordLine({note.steadyMs - startMs_, std::move(note.kind), {}});
+  }
   if (events_ == nullptr || events_->Empty()) return;
   const int64_t ms = nowMs_() - startMs_;
   for (GameEvent& e : events_->Take()) {

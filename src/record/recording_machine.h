@@ -1,8 +1,9 @@
 // The record of a game: a machine in front of the station's that passes every call through and
 // keeps what the station answered (the keys, every clock second, the time of day, the keyboard
-// flags, whether a stop was asked for), with the events the game hands out, in
-// <subject>.tr5rec beside the results file. The answers make the game re-runnable exactly; the
-// events are what a researcher analyses. The record is a witness: it never changes an answer.
+// flags, whether a stop was asked for), with the events the game hands out and the notes the
+// station hands out (the page hidden, the window's focus lost ...), in <subject>.tr5rec beside
+// the results file. The answers make the game re-runnable exactly; the events and notes are
+// what a researcher analyses. The record is a witness: it never changes an answer.
 //
 // Answers that repeat (an empty keyboard poll, the same clock second) are kept as one line with
 // their count. Lines are gathered in memory and appended, in one locked write that is synced to
@@ -26,9 +27,6 @@
 
 namespace temiros {
 
-// The extension of a record's file: the results file's name with "rec" after it.
-inline constexpr std::string_view kRecordExtension = ".tr5rec";
-
 struct RecordIdentity {
   std::string program;  // the program's version
   std::string station;  // terminal, window, web, headless
@@ -36,7 +34,8 @@ struct RecordIdentity {
 
 class RecordingMachine : public Machine {
  public:
-  // nowMs reads the steady clock in milliseconds; by default the system's.
+  // nowMs reads the steady clock in milliseconds; by default the system's. The station's notes
+  // are stamped by the same clock.
   RecordingMachine(Machine& station, RecordIdentity identity,
                    std::function<int64_t()> nowMs = nullptr);
 

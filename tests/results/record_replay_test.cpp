@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 struct Script {
   std::vector<std::pair<int64_t, KeyWord>> keys;
   int64_t stopMs = -1;
+  // The station's notes, at times of the run.
+  std::vector<std::pair<int64_t, std::string>> notes = {};
 };
 
 const Script kPlayed = {
@@ -41,6 +43,7 @@ Files Play(const Script& script) {
   run.TypeRequisites("S07", 2);
   run.CueStartKey();
   for (const auto& [ms, key] : script.keys) run.CueGameMs(ms, key);
+  for (const auto& [ms, kind] : script.notes) run.m.Note(kind, ms);
   if (script.stopMs >= 0) {
     run.CueStop([&run, &script] { return run.GameMs() >= script.stopMs; });
   } else {
@@ -132,6 +135,23 @@ TEST_F(RecordTest, ReplayProvesALineAndCatchesWhatWasChanged) {
     EXPECT_EQ(Tool({"--replay", "S07.tr5rec"}), 1) << out.str();
     EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
   }
+}
+
+// The station's notes (the page hidden, full screen left ...) are events of the record at the
+// time they happened; the replay passes them by, as they answer nothing.
+TEST_F(RecordTest, TheStationsNotesAreEventsTheReplayPassesBy) {
+  Script noted = kPlayed;
+  noted.notes = {
+      {25000, "hidden"}, {25500, "visible"}, {50000, "fullscreen_left"}, {90000, "focus_lost"}};
+  const Files played = Play(noted);
+  Put(played);
+  ASSERT_EQ(Tool({"--replay", "."}), 0) << out.str() << err.str();
+  ASSERT_EQ(Tool({"--events", "."}), 0) << err.str();
+  for (const auto& [ms, kind] : noted.notes) {
+    const std::string row = "S07.tr5rec,1,S07," + std::to_string(ms) + "," + kind + ",";
+    EXPECT_NE(out.str().find(row), std::string::npos) << row << "\n" << out.str();
+  }
+  EXPECT_EQ(Play(kPlayed).results, played.results) << "the notes changed the game";
 }
 
 // A game killed after its first minute: its record ends at its last drop, and its results file

@@ -48,6 +48,16 @@ void HeadlessMachine::OnPresent(std::function<void(const ScreenCells&, int64_t)>
 
 int64_t HeadlessMachine::NowNs() { return (int64_t{clockBase_} * 1000 + nowMs_) * kNsPerMs; }
 
+std::vector<StationNote> HeadlessMachine::TakeNotes() {
+  std::vector<StationNote> due;
+  std::erase_if(notes_, [&](StationNote& n) {
+    if (n.steadyMs > nowMs_) return false;
+    due.push_back(std::move(n));
+    return true;
+  });
+  return due;
+}
+
 int64_t HeadlessMachine::VirtualMsOf(int64_t ns) const {
   return ns / kNsPerMs - int64_t{clockBase_} * 1000;
 }

@@ -69,6 +69,11 @@ class HeadlessMachine : public MachineCore {
   // Called with every presented screen (for tests that watch a sequence of screens).
   void OnPresent(std::function<void(const ScreenCells&, int64_t nowMs)> watcher);
 
+  // A note of the station (the page hidden ...), handed out once virtual time has reached atMs,
+  // stamped with that time.
+  void Note(std::string kind, int64_t atMs) { notes_.push_back({atMs, std::move(kind)}); }
+  std::vector<StationNote> TakeNotes() override;
+
   // The machine, with the checks that turn a game that would hang into a failed test.
   KeyWord PeekKey() override;
   KeyWord TakeKey() override;
@@ -104,6 +109,7 @@ class HeadlessMachine : public MachineCore {
   static constexpr int64_t kBotStepMs = 10;
 
   std::deque<Scripted> script_;
+  std::vector<StationNote> notes_;
   std::function<std::optional<KeyWord>(HeadlessMachine&)> bot_;
   std::function<void(const ScreenCells&, int64_t)> watcher_;
   int64_t nowMs_ = 0;
