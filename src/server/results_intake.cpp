@@ -34,15 +34,6 @@ std::string Lowercase(std::string_view text) {
   return lower;
 }
 
-// Whether the body is UTF-8 text: "text/plain", with no charset or with UTF-8's.
-bool IsPlainUtf8Text(std::string_view contentType) {
-  std::string type = Lowercase(contentType);
-  std::erase(type, ' ');
-  std::erase(type, '\t');
-  return type == "text/plain" || type == "text/plain;charset=utf-8" ||
-         type == "text/plain;charset=\"utf-8\"";
-}
-
 }  // namespace
 
 std::string SubjectFileName(std::string_view subject) {
@@ -52,6 +43,14 @@ std::string SubjectFileName(std::string_view subject) {
   }
   name += kExtension;
   return name;
+}
+
+bool IsPlainUtf8Text(std::string_view contentType) {
+  std::string type = Lowercase(contentType);
+  std::erase(type, ' ');
+  std::erase(type, '\t');
+  return type == "text/plain" || type == "text/plain;charset=utf-8" ||
+         type == "text/plain;charset=\"utf-8\"";
 }
 
 bool IsGameId(std::string_view id) {

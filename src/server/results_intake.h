@@ -26,11 +26,12 @@ struct ResultPost {
 };
 
 struct Answer {
-  int status = 0;        // the HTTP status; 0 after the header checks: read the body
-  std::string text;      // what the answer says, in one line
-  std::string fileName;  // the subject's results file, when the line named one
-  std::string failure;   // for the log: why a line could not be stored
-  int retryAfter = 0;    // for 429: seconds until the next post is allowed
+  int status = 0;             // the HTTP status; 0 after the header checks: read the body
+  std::string text;           // what the answer says, in one line
+  std::string fileName;       // the subject's results file, when the line named one
+  std::string failure;        // for the log: why a line could not be stored
+  int retryAfter = 0;         // for 429: seconds until the next post is allowed
+  long long recordSize = -1;  // for a record's chunk: the bytes of the game's record stored
 };
 
 // The name of the subject's results file, by the rule of the stations: the subject with ".tr5";
@@ -40,6 +41,9 @@ std::string SubjectFileName(std::string_view subject);
 // Whether an id can name a game: 1 to 128 letters, digits and "-", "_", ".", ":" (a UUID, as a
 // browser makes them, is one).
 bool IsGameId(std::string_view id);
+
+// Whether a body's Content-Type is UTF-8 text: "text/plain", with no charset or with UTF-8's.
+bool IsPlainUtf8Text(std::string_view contentType);
 
 class ResultsIntake {
  public:

@@ -21,6 +21,8 @@
 
 #include "server/bounded_http_server.h"
 #include "server/id_journal.h"
+#include "server/record_intake.h"
+#include "server/record_journal.h"
 #include "server/request_log.h"
 #include "server/results_intake.h"
 #include "server/server_options.h"
@@ -95,6 +97,7 @@ void Reply(httplib::Response& res, const Answer& a) {
   res.set_content(a.text + "\n", kPlainText);
   res.set_header("Cache-Control", "no-store");
   if (a.retryAfter > 0) res.set_header("Retry-After", std::to_string(a.retryAfter));
+  if (a.recordSize >= 0) res.set_header("X-Record-Size", std::to_string(a.recordSize));
   notes.fileName = a.fileName;
   notes.failure = a.failure;
 }
@@ -235,6 +238,13 @@ int RunServer(const std::vector<std::string>& args) {
     return 1;
   }
   ResultsIntake intake(o.key, o.postsPerMinute, journal);
+  RecordJournal recordJournal;
+  if (const std::error_code e = recordJournal.Open()) {
+    Say(std::string("cannot open the journal ") + RecordJournal::kFileName + " in " + o.resultsDir +
+        ": " + e.message());
+    return 1;
+  }
+  RecordIntake records(o.key, recordJournal);
 
   BoundedHttpServer server;
   server.set_socket_options(ListeningSocketOptions);
@@ -252,7 +262,9 @@ int RunServer(const std::vector<std::string>& args) {
 
   // A client that waits for leave to send its body is told at once that it is too long.
   server.set_expect_100_continue_handler([&](const httplib::Request& req, httplib::Response& res) {
-    const Answer a = intake.CheckLength(PostOf(req, o.addressHeader));
+    const ResultPost post = PostOf(req, o.addressHeader);
+    const Answer a =
+        req.path == "/records" ? RecordIntake::CheckLength(post) : ResultsIntake::CheckLength(post);
     if (a.status == 0) return 100;
     RefuseUnread(res, a);
     return a.status;
@@ -278,6 +290,29 @@ int RunServer(const std::vector<std::string>& args) {
       return RefuseUnread(res, cut);
     }
     Reply(res, intake.Take(post, body));
+  });
+
+  // The chunks of web games' records, each stored once, in order.
+  server.Post("/records", [&](const httplib::Request& req, httplib::Response& res,
+                              const httplib::ContentReader& read) {
+    const ResultPost post = PostOf(req, o.addressHeader);
+    const std::optional<long long> offset = RecordOffsetOf(req.get_header_value("X-Record-Offset"));
+    const Answer checked = records.CheckHeaders(post, offset, RateLimit::Clock::now());
+    if (checked.status != 0) return RefuseUnread(res, checked);
+    std::string body;
+    const bool whole = read([&](const char* data, size_t length) {
+      if (body.size() + length > kLargestRecordChunk) return false;
+      body.append(data, length);
+      return true;
+    });
+    notes.bytesIn = body.size();
+    if (!whole || body.size() != *post.length) {
+      Answer cut;
+      cut.status = 400;
+      cut.text = "the body ended before its Content-Length";
+      return RefuseUnread(res, cut);
+    }
+    Reply(res, records.Take(post, *offset, body));
   });
 
   server.Get("/health", [](const httplib::Request&, httplib::Response& res) {
@@ -354,7 +389,8 @@ int RunServer(const std::vector<std::string>& args) {
   if (listeningSocket >= 0) listen(listeningSocket, SOMAXCONN);
 
   Say("listening on " + o.bind + " port " + std::to_string(port) + "; results in " + o.resultsDir +
-      "; " + std::to_string(journal.Stored()) + " games stored before");
+      "; " + std::to_string(journal.Stored()) + " games stored before, " +
+      std::to_string(recordJournal.Games()) + " games' records");
   bool listened = false;
   {
     StopOnSignal stopper(stopSignals, server);
