@@ -22,6 +22,10 @@
 
 namespace temiros {
 
+// The extension of a game's record (record/recording_machine.h), kept in the same store beside
+// the results file: the results file's name with "rec" after it.
+inline constexpr std::string_view kRecordExtension = ".tr5rec";
+
 // The name a file of that name gets in the directory on this system: the name itself, where
 // the system allows every name; otherwise the nearest name it allows.
 std::string StoredFileName(std::string_view name);
