@@ -151,6 +151,13 @@ void WindowMachine::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
           repaint_ = true;
           break;
+        // For the game's record: when the subject may have looked elsewhere.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          notes_.push_back({NowNs() / 1'000'000, event.window.event == SDL_WINDOWEVENT_FOCUS_LOST
+                                                     ? "focus_lost"
+                                                     : "focus_gained"});
+          break;
         default:
           break;
       }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/machine_core.h"
@@ -48,6 +49,8 @@ class WindowMachine final : public MachineCore {
   WindowMachine& operator=(const WindowMachine&) = delete;
 
   uint8_t KeyboardFlags() override;
+  // The window's keyboard focus lost and gained, since the last call.
+  std::vector<StationNote> TakeNotes() override { return std::exchange(notes_, {}); }
 
  private:
   // A cell as last drawn into the frame, so that only the cells whose look changed are drawn.
@@ -112,6 +115,7 @@ class WindowMachine final : public MachineCore {
   bool insertOn_ = false;      // the Insert toggle, which no keyboard keeps
   bool queueFresh_ = false;    // SDL's queue has just been filled from the display
   SteadyTime lastPump_;
+  std::vector<StationNote> notes_;
 };
 
 }  // namespace temiros
