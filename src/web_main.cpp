@@ -1,6 +1,6 @@
 // temiros in a web browser: the colour game for one experiment with one subject, in a page. The
 // page puts the two console fonts into the program's file system before it starts and keeps the
-// result line the game hands it (platform/web/).
+// result line and the record the game hands it (platform/web/).
 #include <emscripten.h>
 
 #include <exception>
@@ -15,6 +15,7 @@
 #include "platform/web/web_machine.h"
 #include "platform/window/psf_font.h"
 #include "platform/window/screen_font.h"
+#include "record/recording_machine.h"
 
 // clang-format off
 // The run has ended: status 0 after a run, 1 when the line could not be kept (then in line);
@@ -56,7 +57,10 @@ int main() {
     return 1;
   }
   temiros::WebMachine machine(font);
-  temiros::Game g(machine);
+  // Every game keeps its record, which the page sends to the lab's server beside the line.
+  temiros::RecordingMachine recorder(machine, {TEMIROS_VERSION, "web"});
+  temiros::Game g(recorder);
+  recorder.Watch(g.events);
   int status = 0;
   std::string failure;
   try {
@@ -64,6 +68,10 @@ int main() {
   } catch (const std::exception& e) {
     status = 1;
     failure = e.what();
+  }
+  if (const std::error_code e = recorder.Finish(failure.empty()); e && failure.empty()) {
+    status = 1;
+    failure = "the game's record " + recorder.FileName() + " could not be kept: " + e.message();
   }
   temiros_web_ended(status, g.results.unsavedLine.c_str(), failure.c_str());
   return status;

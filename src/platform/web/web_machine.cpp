@@ -15,6 +15,9 @@ int temiros_web_wait(double ms);
 // Takes the page's oldest keydown: its code and key as UTF-8 into the buffers, and returns the
 // toggle byte of that moment with kWebEventTaken set, or 0 when there is none.
 int temiros_web_next_event(char* code, int codeSize, char* key, int keySize);
+// Takes the page's oldest note: its kind as UTF-8 into the buffer, and returns its time in
+// milliseconds of performance.now(), or a negative number when there is none.
+double temiros_web_next_note(char* kind, int kindSize);
 // Draws the rectangle of the frame (RGBA, 720 x 400) into the canvas.
 void temiros_web_present(const uint8_t* rgba, int x, int y, int width, int height);
 // Switches the tone to hz (0: off) at the stamp, in milliseconds of performance.now().
@@ -69,6 +72,16 @@ void WebMachine::TakeIn() {
         TranslateWebKey(codeName, key, held, (toggles_ & kNumLock) != 0, invertCase);
     if (word != 0) PushKey(word);
   }
+}
+
+std::vector<StationNote> WebMachine::TakeNotes() {
+  std::vector<StationNote> notes;
+  char kind[kCodeSize];
+  for (double at; (at = temiros_web_next_note(kind, kCodeSize)) >= 0;) {
+    // The page's performance.now() is the program's steady clock.
+    notes.push_back({static_cast<int64_t>(at), kind});
+  }
+  return notes;
 }
 
 void WebMachine::Drain() {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/machine_core.h"
 #include "platform/screen.h"
@@ -25,6 +26,8 @@ class WebMachine final : public MachineCore {
   WebMachine& operator=(const WebMachine&) = delete;
 
   uint8_t KeyboardFlags() override;
+  // The page hidden and shown, full screen entered and left, since the last call.
+  std::vector<StationNote> TakeNotes() override;
 
  private:
   int64_t NowNs() override;

@@ -16,6 +16,13 @@ mergeInto(LibraryManager.library, {
     return event.flags;
   },
 
+  temiros_web_next_note: function (kind, kindSize) {
+    var note = Module.station.nextNote();
+    if (!note) return -1;
+    stringToUTF8(note.kind, kind, kindSize);
+    return note.at;
+  },
+
   temiros_web_present: function (rgba, x, y, width, height) {
     Module.station.present(HEAPU8, rgba, x, y, width, height);
   },

@@ -3,6 +3,10 @@
 // for every platform the program runs on, so that the outputs can be compared: the same keys
 // at the same times must give the same experiment everywhere.
 //
+// Each game keeps its record as the program's games do; given a folder, the results file and the
+// record of every game are kept there, for temiros-results to replay and for the records of
+// two platforms to be compared.
+//
 // The games: seeded bots that press keys at random (moves, drops, Enter, Esc, keys that are no
 // moves, long idle spells, a stop from outside now and then), each of every length of game,
 // and a scripted game with the reserve and an Esc that is taken back.
@@ -16,11 +20,14 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "frame/program.h"
 #include "game.h"
+#include "record/recording_machine.h"
 #include "support/headless_machine.h"
 
 namespace temiros {
@@ -58,8 +65,10 @@ struct GameSetup {
 };
 
 // Plays the game in an empty directory of its own, the current one from before the game is
-// made (a game holds its directory from then on), and returns what its results file holds.
-std::string Play(const std::filesystem::path& dir, const GameSetup& setup) {
+// made (a game holds its directory from then on), and returns what its results file holds. With
+// a folder to keep them in, the results file and the record are copied there.
+std::string Play(const std::filesystem::path& dir, const GameSetup& setup,
+                 const std::filesystem::path& keep) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::filesystem::path home = std::filesystem::current_path();
@@ -67,11 +76,23 @@ std::string Play(const std::filesystem::path& dir, const GameSetup& setup) {
   int status = 0;
   {
     HeadlessMachine hm;
-    Game g(hm);
+    RecordingMachine recorder(hm, {"played_games", "headless"}, [&hm] { return hm.NowMs(); });
+    Game g(recorder);
+    recorder.Watch(g.events);
     setup.prepare(hm, g);
     status = RunProgram(g);
+    if (const std::error_code e = recorder.Finish(true)) {
+      throw std::runtime_error("the record of " + setup.subject + ": " + e.message());
+    }
   }
   std::filesystem::current_path(home);
+  if (!keep.empty()) {
+    for (const char* extension : {".tr5", ".tr5rec"}) {
+      std::filesystem::copy_file(dir / (setup.subject + extension),
+                                 keep / (setup.subject + extension),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
   std::string bytes = FileBytes(dir / (setup.subject + ".tr5"));
   std::filesystem::remove_all(dir);
   if (status != 0) bytes += "[exit status " + std::to_string(status) + "]\n";
@@ -140,18 +161,20 @@ GameSetup ScriptedGame() {
 }  // namespace temiros
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: played_games <output file>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: played_games <output file> [<folder to keep the games in>]\n");
     return 2;
   }
   try {
     std::ofstream out(argv[1], std::ios::binary);
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "temiros-played-games";
+    const std::filesystem::path keep = argc == 3 ? std::filesystem::path(argv[2]) : "";
+    if (!keep.empty()) std::filesystem::create_directories(keep);
     for (int seed = 1; seed <= temiros::kBotGames; ++seed) {
-      out << temiros::Play(dir, temiros::BotGame(seed));
+      out << temiros::Play(dir, temiros::BotGame(seed), keep);
     }
-    out << temiros::Play(dir, temiros::ScriptedGame());
+    out << temiros::Play(dir, temiros::ScriptedGame(), keep);
     out.close();
     if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
   } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 // The page of the web station: it runs the program (temiros.js, temiros.wasm), gives it the
-// canvas, the keyboard, the tones and the browser's storage, and sends the result line to the
-// lab's server that served the page.
+// canvas, the keyboard, the tones and the browser's storage, and sends the result line and the
+// game's record to the lab's server that served the page.
 'use strict';
 
 (function () {
@@ -17,6 +17,11 @@
   const kLongestRetryMs = 60000;
   const kPendingKey = 'temiros.pending';
   const kKnownKey = 'temiros.results-files';
+  const kRecordsKey = 'temiros.records';
+  // The most of a record sent in one post (the server takes up to 128 KiB), and the most a post
+  // may carry on when the page is closed meanwhile (the browser's limit for keepalive is 64 KiB).
+  const kRecordPostBytes = 64 * 1024;
+  const kKeepaliveBytes = 60 * 1024;
 
   // The toggle byte's bits of a key event, and the page's own marks beside them.
   const kShift = 0x02;
@@ -41,7 +46,7 @@
   // the canvas was drawn for it.
   // tones: the latest switches the program asked for, [hz (0: off), stamp in ms].
   const observed = {frames: 0, firstFrameAt: 0, lastFrameAt: 0, lastKeyAt: 0, keyToFrame: [],
-                    tones: [], posts: 0, ended: false};
+                    tones: [], posts: 0, recordPosts: 0, ended: false};
   const kTonesKept = 200;
   window.temirosPage = observed;
 
@@ -89,25 +94,56 @@
     return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
   }
 
+  // The game of this visit: its line and its record are sent under one id.
+  let thisGame = null;
+  function thisGameId() {
+    if (!thisGame) thisGame = gameId();
+    return thisGame;
+  }
+
+  const encoder = new TextEncoder();
+  function bytesOf(text) {
+    return encoder.encode(text).length;
+  }
+
+  // Each game's record not yet confirmed: {id, file, chunks: [text ...], offset, made}. offset
+  // is how many bytes of the record the server has confirmed; chunks are what follows, each of
+  // whole record lines, in order. The stored copy keeps the records with chunks left.
+  let records = readStored(kRecordsKey, []);
+  if (!Array.isArray(records)) records = [];
+  records = records.filter((r) => r && Array.isArray(r.chunks) && r.chunks.length > 0);
+  const recordSending = new Map();  // id -> {attempts, timer, inFlight, refused}
+
+  function saveRecords() {
+    return writeStored(kRecordsKey, records.filter((r) => r.chunks.length > 0));
+  }
+
   // ---- Times the subject was away: the page hidden, full screen left.
 
   const pageStart = performance.now();
   let gameEvents = [];
+  // The same for the game's record, with the time of performance.now(), which is the program's
+  // steady clock: taken by the program at its next call (web_station.js).
+  const notes = [];
 
-  function record(what) {
-    const seconds = ((performance.now() - pageStart) / 1000).toFixed(1);
+  function record(what, note) {
+    const now = performance.now();
+    const seconds = ((now - pageStart) / 1000).toFixed(1);
     gameEvents.push(what + '@' + seconds);
+    if (running && notes.length < kEventLimit) notes.push({kind: note, at: now});
   }
 
   document.addEventListener('visibilitychange', () => {
-    record(document.hidden ? 'hidden' : 'shown');
+    if (document.hidden) record('hidden', 'hidden');
+    else record('shown', 'visible');
   });
   // Safari before 16.4 knows full screen only by its prefixed names.
   function fullScreenElement() {
     return document.fullscreenElement || document.webkitFullscreenElement || null;
   }
   function fullScreenChanged() {
-    record(fullScreenElement() ? 'fullscreen' : 'fullscreen-left');
+    if (fullScreenElement()) record('fullscreen', 'fullscreen');
+    else record('fullscreen-left', 'fullscreen_left');
     fullscreenButton.hidden = !!fullScreenElement() || !started;
     placeCanvas();
     canvas.focus();
@@ -277,6 +313,9 @@
     nextEvent() {
       return keyEvents.shift() || null;
     },
+    nextNote() {
+      return notes.shift() || null;
+    },
     present(heap, rgba, x, y, width, height) {
       const pixels = new Uint8ClampedArray(heap.buffer, rgba, kFrameWidth * kFrameHeight * 4);
       context.putImageData(new ImageData(pixels, kFrameWidth, kFrameHeight), 0, 0, x, y, width,
@@ -308,13 +347,26 @@
              pending.some((r) => r.file === file);
     },
     keepLine(file, line) {
-      const entry = {id: gameId(), file, line, events: gameEvents.join(' '), made: Date.now()};
+      const entry = {id: thisGameId(), file, line, events: gameEvents.join(' '),
+                     made: Date.now()};
       gameEvents = [];
       pending.push(entry);
       savePending();
       remember(file);
       send(entry);
       return true;  // held in this page at least, and offered to the subject if never sent
+    },
+    keepRecord(file, text) {
+      const id = thisGameId();
+      let entry = records.find((r) => r.id === id);
+      if (!entry) {
+        entry = {id, file, chunks: [], offset: 0, made: Date.now()};
+        records.push(entry);
+      }
+      entry.chunks.push(...linesInPosts(text));
+      saveRecords();
+      sendRecord(entry);
+      return true;  // held in this page at least
     },
     ended(status, unsavedLine, failure) {
       running = false;
@@ -396,8 +448,114 @@
     sending.delete(entry.id);
   }
 
+  // ---- The record: POST records, each chunk once and in order, from the offset the server has.
+
+  // A record's text in pieces of whole lines, none longer than a post takes (unless a line is).
+  function linesInPosts(text) {
+    const pieces = [];
+    let piece = '';
+    let size = 0;
+    for (const line of text.split(/(?<=\n)/)) {
+      const lineSize = bytesOf(line);
+      if (piece && size + lineSize > kRecordPostBytes) {
+        pieces.push(piece);
+        piece = '';
+        size = 0;
+      }
+      piece += line;
+      size += lineSize;
+    }
+    if (piece) pieces.push(piece);
+    return pieces;
+  }
+
+  function recordStateOf(entry) {
+    if (!recordSending.has(entry.id)) {
+      recordSending.set(entry.id, {attempts: 0, timer: 0, inFlight: false, refused: 0});
+    }
+    return recordSending.get(entry.id);
+  }
+
+  // The bytes the server says it holds: the chunks it has are dropped. False when what it holds
+  // does not end where a chunk does (the page cannot send the rest from there).
+  function recordConfirmed(entry, held) {
+    while (entry.chunks.length > 0 && entry.offset + bytesOf(entry.chunks[0]) <= held) {
+      entry.offset += bytesOf(entry.chunks.shift());
+    }
+    saveRecords();
+    return entry.offset === held;
+  }
+
+  function sendRecord(entry) {
+    const state = recordStateOf(entry);
+    if (state.inFlight || state.refused || entry.chunks.length === 0) return;
+    state.inFlight = true;
+    clearTimeout(state.timer);
+    // The chunks kept while the server could not be reached go together.
+    let body = entry.chunks[0];
+    let size = bytesOf(body);
+    for (let i = 1; i < entry.chunks.length; i++) {
+      const more = bytesOf(entry.chunks[i]);
+      if (size + more > kRecordPostBytes) break;
+      body += entry.chunks[i];
+      size += more;
+    }
+    const abort = new AbortController();
+    const timeout = setTimeout(() => abort.abort(), kPostTimeoutMs);
+    observed.recordPosts++;
+    fetch(new URL('records', location.href), {
+      method: 'POST',
+      headers: {
+        'Content-Type': 'text/plain; charset=utf-8',
+        'X-Study-Key': studyKey,
+        'Idempotency-Key': entry.id,
+        'X-Record-Offset': String(entry.offset),
+      },
+      body,
+      cache: 'no-store',
+      credentials: 'same-origin',
+      keepalive: size <= kKeepaliveBytes,
+      signal: abort.signal,
+    }).then((response) => {
+      clearTimeout(timeout);
+      state.inFlight = false;
+      const held = Number(response.headers.get('X-Record-Size'));
+      const told = response.headers.has('X-Record-Size') && Number.isSafeInteger(held);
+      if (response.ok || (response.status === 409 && told)) {
+        // A 409 says where the server's bytes end: the page goes on from there if it is further.
+        const before = entry.offset;
+        const onFrom = recordConfirmed(entry, told ? held : entry.offset + size);
+        if (onFrom && (response.ok || entry.offset > before)) {
+          state.attempts = 0;
+          sendRecord(entry);
+        } else {
+          state.refused = response.status;
+        }
+      } else if (response.status >= 400 && response.status < 500 && response.status !== 408 &&
+                 response.status !== 429) {
+        // Refused as it is: kept in the browser, and sent again on a later visit.
+        state.refused = response.status;
+      } else {
+        retryRecordLater(entry, state);
+      }
+    }, () => {
+      clearTimeout(timeout);
+      state.inFlight = false;
+      retryRecordLater(entry, state);
+    });
+  }
+
+  function retryRecordLater(entry, state) {
+    state.attempts++;
+    const pause = Math.min(kLongestRetryMs, kFirstRetryMs * Math.pow(2, state.attempts - 1));
+    state.timer = setTimeout(() => sendRecord(entry), pause * (0.75 + Math.random() / 2));
+  }
+
   // The network is back: everything not yet confirmed goes at once.
-  window.addEventListener('online', () => pending.forEach(send));
+  window.addEventListener('online', () => {
+    pending.forEach(send);
+    records.forEach(sendRecord);
+  });
 
   // ---- What the subject reads about the results.
 
@@ -524,6 +682,7 @@
   });
 
   pending.forEach(send);
+  records.forEach(sendRecord);
   showEarlier();
 
   Promise.all([loadScript('temiros.js'), ...kFonts.map(fetchBytes)]).then(([, ...fonts]) => {
