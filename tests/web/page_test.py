@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
@@ -340,12 +341,61 @@ def play(page, port, posts, down):
           json.loads(page.js("return localStorage.getItem('temiros.pending');") or "[]") == [])
     status = page.js("return document.getElementById('sending').textContent;")
     check("the page says the results have reached the lab", "reached the lab" in status, status)
+    check_record(page, posts, attempts)
 
     # A line an earlier visit could not send, for the next visit.
     earlier = dict(kept[0], id="0123456789abcdef0123456789abcdef")
     page.js("localStorage.setItem('temiros.pending', JSON.stringify([arguments[0]]));", earlier)
+    # And its record, of which the server took the first chunk but the answer was lost.
+    chunks = [c for c in posts_of(posts + ".records") if c["status"] == 201]
+    first = chunks[0]["body"].split("\n")[0] + "\n" if chunks else ""
+    record = [first, "1000\tdrop\tcolumn=3\trow=0\n", "2000\tend\n"]
+    held = {"id": earlier["id"], "file": SUBJECT + ".tr5rec", "chunks": record, "offset": 0,
+            "made": 0}
+    page.js("localStorage.setItem('temiros.records', JSON.stringify([arguments[0]]));", held)
+    urllib.request.urlopen(urllib.request.Request(
+        "http://127.0.0.1:%d/records" % port, data=first.encode("utf-8"), method="POST",
+        headers={"Idempotency-Key": earlier["id"], "X-Record-Offset": "0"})).close()
+    earlier["record"] = "".join(record)
     page.js("window.onbeforeunload = null;")
     return earlier
+
+def check_record(page, posts, line_posts):
+    """The game's record, sent while the server was down and again once it was back: it reached
+    the server once, in order, as record text, never as a results line, with the times the page
+    entered and left full screen."""
+    for _ in range(40):
+        if json.loads(page.js("return localStorage.getItem('temiros.records');") or "[]") == []:
+            break
+        page.advance(5000)
+    chunks = posts_of(posts + ".records")
+    taken = [c for c in chunks if c["status"] == 201]
+    check("the record is sent while the server is down, and tried again",
+          any(c["status"] == 503 for c in chunks) and len(taken) >= 1, str(chunks)[:2000])
+    offsets, size = [], 0
+    for c in taken:
+        offsets.append(int(c["headers"].get("x-record-offset", "-1")) == size)
+        size += len(c["body"].encode("utf-8"))
+    check("each chunk is taken once, from where the one before ended", all(offsets),
+          str([(c["headers"].get("x-record-offset"), len(c["body"])) for c in taken]))
+    record = "".join(c["body"] for c in taken)
+    lines = [line.split("\t") for line in record.split("\n")[:-1]]
+    kinds = [line[1] for line in lines]
+    header = dict(field.split("=", 1) for field in lines[0][2:]) if lines else {}
+    check("the record begins with its game, of the web station and the subject",
+          kinds[:1] == ["game"] and header.get("station") == "web" and
+          header.get("subject") == SUBJECT, str(lines[:1]))
+    check("and ends with the line and the end of the run",
+          "line" in kinds and kinds[-1] == "end" and record.endswith("\n"), str(kinds[-5:]))
+    noted = [line for line in lines if line[1] in ("fullscreen", "fullscreen_left")]
+    check("the page's full screen entered and left are events of the record",
+          [n[1] for n in noted] == ["fullscreen", "fullscreen_left"] and
+          int(noted[0][0]) < int(noted[1][0]), str(noted))
+    check("no record text went to the results",
+          all(LINE.match(p["body"]) is not None for p in line_posts), str(line_posts)[:2000])
+    check("the storage holds no record once the server has it",
+          json.loads(page.js("return localStorage.getItem('temiros.records');") or "[]") == [])
+
 
 def later_visit(page, port, posts, earlier):
     """Opens the page again in a browser with the profile of the game, whose storage holds the
@@ -366,6 +416,15 @@ def later_visit(page, port, posts, earlier):
         time.sleep(0.1)
     check("and leaves the storage",
           json.loads(page.js("return localStorage.getItem('temiros.pending');") or "[]") == [])
+    for _ in range(50):
+        if json.loads(page.js("return localStorage.getItem('temiros.records');") or "[]") == []:
+            break
+        time.sleep(0.1)
+    sent = [c for c in posts_of(posts + ".records")
+            if c["headers"].get("idempotency-key") == earlier["id"]]
+    check("the record left by an earlier visit is sent on the next, from where the server's "
+          "bytes end", [c["status"] for c in sent] == [201, 409, 201] and
+          "".join(c["body"] for c in sent if c["status"] == 201) == earlier["record"], str(sent))
 
 
 if __name__ == "__main__":

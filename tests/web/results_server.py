@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """A small stand-in for temiros-server in the page's tests: serves a folder on a loopback port and
-keeps what is posted to /results.
+keeps what is posted to /results and /records.
 
     results_server.py FOLDER POSTS_FILE [--down-while FLAG_FILE]
 
 Prints the port it listens on, then serves until it is ended. Each post to /results is appended
 to POSTS_FILE as one JSON line: its headers, its body and the status it was answered with:
-201, or 503 while FLAG_FILE exists, as a lab's proxy answers for a server that is down.
+201, or 503 while FLAG_FILE exists, as a lab's proxy answers for a server that is down. Posts to
+/records go the same way to POSTS_FILE.records; a chunk is taken (201, with the bytes held of
+its game's record in X-Record-Size) only at the offset where the game's bytes end, and answered
+409 with that size anywhere else, as temiros-server does.
 """
 import argparse
 import http.server
@@ -23,6 +26,7 @@ def main():
     parser.add_argument("--down-while")
     args = parser.parse_args()
     lock = threading.Lock()
+    held = {}  # game id -> bytes of its record taken
 
     class Handler(http.server.SimpleHTTPRequestHandler):
         def __init__(self, *a, **k):
@@ -36,20 +40,34 @@ def main():
             super().end_headers()
 
         def do_POST(self):
-            if self.path.split("?")[0] != "/results":
+            path = self.path.split("?")[0]
+            if path not in ("/results", "/records"):
                 self.send_error(404)
                 return
             length = int(self.headers.get("Content-Length", "0"))
             body = self.rfile.read(length)
             down = args.down_while is not None and os.path.exists(args.down_while)
             status = 503 if down else 201
-            with lock, open(args.posts, "a", encoding="utf-8") as out:
-                out.write(json.dumps({
-                    "status": status,
-                    "headers": {k.lower(): v for k, v in self.headers.items()},
-                    "body": body.decode("utf-8", "replace"),
-                }) + "\n")
+            size = None
+            with lock:
+                if path == "/records" and not down:
+                    game = self.headers.get("Idempotency-Key", "")
+                    size = held.get(game, 0)
+                    if int(self.headers.get("X-Record-Offset", "-1")) == size:
+                        size += len(body)
+                        held[game] = size
+                    else:
+                        status = 409
+                posts = args.posts + (".records" if path == "/records" else "")
+                with open(posts, "a", encoding="utf-8") as out:
+                    out.write(json.dumps({
+                        "status": status,
+                        "headers": {k.lower(): v for k, v in self.headers.items()},
+                        "body": body.decode("utf-8", "replace"),
+                    }) + "\n")
             self.send_response(status)
+            if size is not None:
+                self.send_header("X-Record-Size", str(size))
             self.send_header("Content-Length", "0")
             self.end_headers()
 
