@@ -99,6 +99,23 @@ TEST_F(RecordIntakeTest, RefusesChunksByTheirHeadersBeforeTheBody) {
   EXPECT_FALSE(std::filesystem::exists("S07.tr5rec"));
 }
 
+// A minute's allowance of chunks for each address, whatever becomes of them.
+TEST_F(RecordIntakeTest, EachAddressHasAMinutesAllowanceOfChunks) {
+  const auto now = RateLimit::Clock::now();
+  ResultPost post = GoodPost(kFirst, "game-1");
+  for (int i = 0; i < kRecordChunksPerMinute; ++i) {
+    ASSERT_EQ(intake_->CheckHeaders(post, 0, now).status, 0) << i;
+  }
+  const Answer refused = intake_->CheckHeaders(post, 0, now);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_GT(refused.retryAfter, 0);
+  post.address = "192.0.2.2";
+  EXPECT_EQ(intake_->CheckHeaders(post, 0, now).status, 0);
+  post.address = "192.0.2.1";
+  EXPECT_EQ(intake_->CheckHeaders(post, 0, now + std::chrono::seconds(1)).status, 0)
+      << "the allowance fills again as the minute goes";
+}
+
 TEST_F(RecordIntakeTest, ReadsTheOffsetAsADecimalNumberOfBytes) {
   EXPECT_EQ(RecordOffsetOf("0"), 0);
   EXPECT_EQ(RecordOffsetOf("4096"), 4096);
