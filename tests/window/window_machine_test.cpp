@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace temiros {
 namespace {
@@ -116,6 +118,35 @@ TEST_F(WindowMachineTest, ClosingTheWindowIsAStopFromOutside) {
   EXPECT_TRUE(machine_->StopRequested());
   EXPECT_EQ(machine_->TakeKey(), kEscKey);
   machine_->Delay(100000);  // returns at once
+}
+
+// For the game's record: the focus lost and gained, stamped by the steady clock when seen, and
+// handed out once.
+TEST_F(WindowMachineTest, TheFocusLostAndGainedAreNotesOfTheStation) {
+  machine_->PeekKey();
+  machine_->TakeNotes();  // what the window's opening brought
+  const auto steadyMs = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  const int64_t before = steadyMs();
+  for (const SDL_WindowEventID event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  }
+  EXPECT_EQ(machine_->PeekKey(), 0) << "a change of focus is no key";
+  const std::vector<StationNote> notes = machine_->TakeNotes();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].kind, "focus_lost");
+  EXPECT_EQ(notes[1].kind, "focus_gained");
+  for (const StationNote& n : notes) {
+    EXPECT_GE(n.steadyMs, before);
+    EXPECT_LE(n.steadyMs, steadyMs());
+  }
+  EXPECT_TRUE(machine_->TakeNotes().empty());
 }
 
 TEST_F(WindowMachineTest, FramesArePresentedOnlyWhenTheScreenChanged) {
