@@ -13,6 +13,8 @@ namespace temiros::server {
 
 // The most a request's line and headers may hold, and the most any request may send in all.
 inline constexpr size_t kLargestHead = 16 * 1024;
+// The longest body any route takes (each route holds its bodies to its own limit below this).
+inline constexpr size_t kLargestRequestBody = 128 * 1024;
 
 class BoundedHttpServer : public httplib::Server {
  public:

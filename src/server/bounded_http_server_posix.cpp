@@ -9,7 +9,6 @@
 #include <chrono>
 
 #include "server/bounded_http_server.h"
-#include "server/results_intake.h"
 
 namespace temiros::server {
 namespace {
@@ -76,7 +75,7 @@ class ConnectionStream : public httplib::Stream {
     }
     const size_t n = std::min(size, end_ - start_);
     // Past the allowance the request is refused as broken and the connection closed.
-    if (taken_ + n > kLargestHead + kLargestBody) return -1;
+    if (taken_ + n > kLargestHead + kLargestRequestBody) return -1;
     std::copy(buffer_ + start_, buffer_ + start_ + n, ptr);
     start_ += n;
     taken_ += n;

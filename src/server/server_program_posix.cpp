@@ -255,8 +255,9 @@ int RunServer(const std::vector<std::string>& args) {
   server.set_keep_alive_max_count(1);
   server.set_read_timeout(kReadSeconds);
   server.set_write_timeout(kWriteSeconds);
-  // Bodies the library reads itself (of no route of ours) are as small as a result post's.
-  server.set_payload_max_length(kLargestBody);
+  // The library holds every body to this length, those our routes read too.
+  static_assert(kLargestBody <= kLargestRequestBody && kLargestRecordChunk <= kLargestRequestBody);
+  server.set_payload_max_length(kLargestRequestBody);
   server.set_default_headers(
       {{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
 

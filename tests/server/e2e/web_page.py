@@ -21,6 +21,8 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.error
+import urllib.request
 
 KEY = "web-page-key-41c2"
 SUBJECT = "W1"
@@ -141,6 +143,7 @@ def main():
                      str(driver.execute_script("return localStorage.getItem('temiros.records')")),
                      driver, top)
             time.sleep(0.1)
+        post_long_chunk(port, results)
         cut_game.join(timeout=120)
         if "error" in cut:
             fail(cut["error"])
@@ -229,6 +232,29 @@ def check_records(results_program, results, log):
     replay = subprocess.run([results_program, "--replay", results], capture_output=True, text=True)
     if replay.returncode != 0 or replay.stdout.count("ok, the line is proved") != 2:
         fail("--replay does not prove both games' lines:\n" + replay.stdout + replay.stderr)
+
+
+def post_long_chunk(port, results):
+    """A chunk far longer than a result line, as a page sends the chunks it kept while the server
+    could not be reached: taken whole."""
+    chunk = ("0\tgame\tformat=TR5REC\tversion=1\tstation=web\tsubject=W3\n" +
+             "".join("%d\tpeek\tv=0000\tn=1\n" % ms for ms in range(4000))).encode()
+    request = urllib.request.Request(
+        "http://127.0.0.1:%d/records" % port, data=chunk, method="POST",
+        headers={"Content-Type": "text/plain; charset=utf-8", "X-Study-Key": KEY,
+                 "Idempotency-Key": "long-chunk", "X-Record-Offset": "0"})
+    try:
+        with urllib.request.urlopen(request) as answer:
+            status, size = answer.status, answer.headers.get("X-Record-Size")
+    except urllib.error.HTTPError as e:
+        status, size = e.code, e.read()
+    with open(os.path.join(results, "W3.tr5rec"), "rb") as f:
+        stored = f.read()
+    if (status, size, stored) != (201, str(len(chunk)), chunk):
+        fail("a chunk of %d bytes was answered %s %s, and %d bytes stored"
+             % (len(chunk), status, size, len(stored)))
+    # A game that never was: out of the folder the other games' checks read.
+    os.remove(os.path.join(results, "W3.tr5rec"))
 
 
 def play_cut_off(driver, port, Keys, top, results, outcome):
