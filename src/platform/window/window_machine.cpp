@@ -245,10 +245,11 @@ void WindowMachine::Present() {
   drawnPhases_ = phases;
   const TextLook look{Blinking(), phases.blinkShown, cursor, phases.cursorShown};
   if (cursorTurnedOnly) {
-    const PixelRect rect{cursor.column * kCellWidth, cursor.row * kCellHeight, kCellWidth,
-                         kCellHeight};
+    // Of that cell only the cursor's scan lines change.
+    const PixelRect rect{cursor.column * kCellWidth, cursor.row * kCellHeight + kCursorFirstLine,
+                         kCellWidth, kCursorLastLine - kCursorFirstLine + 1};
     if (DrawCell(look, cursor.column, cursor.row, drawn_[CellIndex(cursor.column, cursor.row)].cell,
-                 false)) {
+                 false, kCursorFirstLine, kCursorLastLine)) {
       PresentRects(&rect, 1);
     }
     return;
@@ -292,7 +293,8 @@ void WindowMachine::Present() {
   }
 }
 
-bool WindowMachine::DrawCell(const TextLook& look, int column, int row, Cell cell, bool always) {
+bool WindowMachine::DrawCell(const TextLook& look, int column, int row, Cell cell, bool always,
+                             int firstLine, int lastLine) {
   DrawnCell drawn{cell, kNoBlinkBit, false};
   if ((cell.attr & kBlinkBit) != 0) {
     drawn.blinkLook = !look.blinking ? kBrightPaper : look.blinkShown ? kBlinkShown : kBlinkHidden;
@@ -302,7 +304,7 @@ bool WindowMachine::DrawCell(const TextLook& look, int column, int row, Cell cel
   DrawnCell& before = drawn_[CellIndex(column, row)];
   if (!always && drawn == before) return false;
   before = drawn;
-  RasterizeCell(font_, look, column, row, cell, frame_);
+  RasterizeCell(font_, look, column, row, cell, frame_, firstLine, lastLine);
   return true;
 }
 
