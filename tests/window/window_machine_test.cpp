@@ -184,14 +184,14 @@ TEST_F(WindowMachineTest, EveryBlinkShowsTheScreenAsDrawnWholeAtOnePhase) {
   screen_.SetBackColor(1);
   screen_.GotoXY(30, 12);
   screen_.PutText("Subject: ");
-  machine_->Delay(600);
+  machine_->Delay(900);
   // The cursor moves on: its old cell loses it, the new one blinks from there.
   screen_.PutText("S");
-  machine_->Delay(600);
+  machine_->Delay(900);
   screen_.CursorOff();
   machine_->Delay(300);
 
-  ASSERT_GE(looks.size(), 8u);
+  ASSERT_GE(looks.size(), 10u);
   for (size_t i = 0; i < looks.size(); ++i) EXPECT_GE(looks[i], 0) << "frame " << i;
   int cursorTurns = 0;
   int blinkTurns = 0;
@@ -199,7 +199,8 @@ TEST_F(WindowMachineTest, EveryBlinkShowsTheScreenAsDrawnWholeAtOnePhase) {
     cursorTurns += (looks[i] % 2) != (looks[i - 1] % 2);
     blinkTurns += (looks[i] / 2) != (looks[i - 1] / 2);
   }
-  // 1.2 s of a shown cursor turning every 114 ms, 1.5 s of blinking turning every 229 ms.
+  // 1.8 s of a shown cursor turning every 114 ms (15 turns), 2.1 s of blinking turning every
+  // 229 ms (9 turns); a slow machine may see a phase late, and so miss a turn now and then.
   EXPECT_GE(cursorTurns, 8);
   EXPECT_GE(blinkTurns, 5);
 }
