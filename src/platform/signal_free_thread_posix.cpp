@@ -1,22 +1,18 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <utility>
 
-#include "platform/audio/audio_thread.h"
+#include "platform/signal_free_thread.h"
 
 namespace temiros {
 
-std::thread StartAudioThread(std::function<void()> run) {
+std::thread StartSignalFreeThread(std::function<void()> run) {
   // A new thread starts with the mask of the thread that makes it.
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
-  if (!getenv("NOMASK"))
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-  else
-    pthread_sigmask(SIG_SETMASK, nullptr, &before);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
   std::thread thread(std::move(run));
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return thread;
