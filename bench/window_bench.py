@@ -132,7 +132,11 @@ class Window:
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.pid = self.game.pid
         self.window = ""
-        wait_until(self.find_window, "the window")
+        try:
+            wait_until(self.find_window, "the window")
+        except BaseException:
+            self.close()  # the bench ends: nothing it started is left running
+            raise
         self.x(["xdotool", "mousemove", "--window", self.window, "100", "100"])
 
     def x(self, args):
