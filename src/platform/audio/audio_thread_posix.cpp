@@ -1,7 +1,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <utility>
 
 #include "platform/audio/audio_thread.h"
@@ -13,10 +12,7 @@ std::thread StartAudioThread(std::function<void()> run) {
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
-  if (!getenv("NOMASK"))
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-  else
-    pthread_sigmask(SIG_SETMASK, nullptr, &before);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
   std::thread thread(std::move(run));
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return thread;

@@ -71,17 +71,20 @@ class Keeper {
     QuietAudioLibraryErrors();
     // SDL's audio is started on its own (not through SDL_InitSubSystem), so that a window's
     // SDL_Quit on the game thread never reaches into a device this thread is still opening.
-    // It runs only while the device is open: some of SDL's drivers keep a thread of their own
-    // awake while their audio runs (ALSA's looks for new devices ten times a second). Here it
-    // is started once to learn whether there is a driver at all.
+    // It runs only while tones come: some of SDL's drivers keep a thread of their own awake
+    // while their audio runs (ALSA's looks for new devices ten times a second), so it is ended
+    // once the device has been closed for the idle time, and started again for the next tone.
+    // Here it is started once to learn whether there is a driver at all.
     bool started = false;
     if (SDL_Init(0) == 0) started = StartAudio();
     if (started) {
       SDL_AudioQuit();
+      audioStarted_ = false;
       std::unique_lock<std::mutex> lock(mutex_);
       Keep(lock);
       lock.unlock();
       CloseDevice();
+      if (audioStarted_) SDL_AudioQuit();
     } else {
       noDevice_ = true;
     }
@@ -145,7 +148,16 @@ class Keeper {
     const int64_t idleNs = int64_t{options_.idleCloseMs} * 1'000'000;
     while (!quit_) {
       if (!open_) {
-        wake_.wait(lock, [this] { return quit_ || !incoming_.empty(); });
+        const auto comes = [this] { return quit_ || !incoming_.empty(); };
+        if (!audioStarted_) {
+          wake_.wait(lock, comes);
+        } else if (!wake_.wait_for(lock, std::chrono::nanoseconds(idleNs), comes)) {
+          lock.unlock();
+          SDL_AudioQuit();
+          audioStarted_ = false;
+          lock.lock();
+          continue;
+        }
         if (quit_) break;
         lock.unlock();
         const bool opened = OpenDevice();
@@ -181,14 +193,14 @@ class Keeper {
       std::lock_guard<std::mutex> lock(mutex_);
       quiet_ = &quiet;
     }
-    const bool started = SDL_AudioInit(options_.driver) == 0;
+    audioStarted_ = SDL_AudioInit(options_.driver) == 0;
     std::lock_guard<std::mutex> lock(mutex_);
     quiet_ = nullptr;
-    return started;
+    return audioStarted_;
   }
 
   bool OpenDevice() {
-    if (!StartAudio()) return false;
+    if (!audioStarted_ && !StartAudio()) return false;
     SDL_AudioSpec want{};
     want.freq = options_.sampleRate;
     want.format = AUDIO_S16SYS;
@@ -199,10 +211,7 @@ class Keeper {
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID device =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) {
-      SDL_AudioQuit();
-      return false;
-    }
+    if (device == 0) return false;
     // The callback runs only once the device is unpaused, so these are ready before it. Each
     // opening is a new stream with a clock of its own.
     stream_.Restart(have.freq, int64_t{options_.latencyMs} * 1'000'000);
@@ -226,10 +235,7 @@ class Keeper {
       device_ = 0;
     }
     // Waits for the callback to finish; switches posted meanwhile wait in the queue.
-    if (device != 0) {
-      SDL_CloseAudioDevice(device);
-      SDL_AudioQuit();
-    }
+    if (device != 0) SDL_CloseAudioDevice(device);
     std::lock_guard<std::mutex> lock(mutex_);
     open_ = false;
   }
@@ -281,7 +287,8 @@ class Keeper {
   std::vector<ToneEvent> taken_;
   ToneStream stream_;
   int64_t blocksSinceOpening_ = 0;
-  int64_t openingNs_ = 0;  // when the opening's first block was asked for
+  bool audioStarted_ = false;  // the keeper's: SDL's audio runs
+  int64_t openingNs_ = 0;      // when the opening's first block was asked for
 };
 
 class SdlToneOutput final : public ToneOutput {
