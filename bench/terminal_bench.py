@@ -121,7 +121,7 @@ def measure_pauses(probe):
         output += chunk
     os.waitpid(pid, 0)
     os.close(master)
-    return re.findall(r"Delay\(\d+\): [0-9.]+ ms per unit", output.decode(errors="replace"))
+    return re.findall(r"Delay\(\d+\)[^:\n]*: [0-9.]+ ms per unit", output.decode(errors="replace"))
 
 
 def describe(samples):

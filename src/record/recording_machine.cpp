@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace temiros {
 namespace {
@@ -111,9 +112,7 @@ void RecordingMachine::Header(const GameEvent& game, int64_t ms) {
 void RecordingMachine::WriteOut() {
   if (fileName_.empty() || pending_.empty()) return;
   CloseRuns();
-  if (!error_) error_ = store_.Open(fileName_);
-  if (!error_) error_ = store_.Append(pending_);
-  pending_.clear();
+  writer_.Append(fileName_, std::exchange(pending_, {}));
 }
 
 std::error_code RecordingMachine::Finish(bool inOrder) {
@@ -121,7 +120,7 @@ std::error_code RecordingMachine::Finish(bool inOrder) {
   CloseRuns();
   if (inOrder) pending_ += FormatRecordLine({nowMs_() - startMs_, "end", {}});
   WriteOut();
-  return error_;
+  return writer_.Drain();
 }
 
 KeyWord RecordingMachine::PeekKey() {

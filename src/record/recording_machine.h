@@ -5,11 +5,12 @@
 // events are what a researcher analyses. The record is a witness: it never changes an answer.
 //
 // Answers that repeat (an empty keyboard poll, the same clock second) are kept as one line with
-// their count. Lines are gathered in memory and appended, in one locked write that is synced to
-// disk, at every drop, every minute's record and the end of the run, so a game cut off loses
-// at most what happened since its last drop. Nothing is written before the requisites name the
-// subject: the first write starts with the game's header line and holds everything since the
-// run began.
+// their count. Lines are gathered in memory and handed to the record's writer, which appends them
+// in one locked write that is synced to disk, at every drop, every minute's record and the end
+// of the run, so a game cut off loses at most what happened since its last drop; the writer
+// works on a thread of its own, so the game never waits for the disk. Nothing is written before the
+// requisites name the subject: the first write starts with the game's header line and holds
+// everything since the run began.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,9 @@
 #include <system_error>
 
 #include "platform/machine.h"
-#include "platform/results_store.h"
 #include "record/event_log.h"
 #include "record/record_text.h"
+#include "record/record_writer.h"
 
 namespace temiros {
 
@@ -91,10 +92,9 @@ class RecordingMachine : public Machine {
   mutable std::map<std::string, Run> runs_;
   mutable std::optional<int64_t> seed_;
 
-  ResultsStore store_;
   std::string fileName_;
   std::string line_;
-  std::error_code error_;
+  RecordWriter writer_;  // last: it writes out what is queued before the rest goes
 };
 
 }  // namespace temiros

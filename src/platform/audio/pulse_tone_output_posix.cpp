@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/audio_thread.h"
 #include "platform/audio/pulse_library.h"
 #include "platform/audio/quiet_stderr.h"
 #include "platform/audio/tone_schedule.h"
 #include "platform/audio/tone_stream.h"
+#include "platform/signal_free_thread.h"
 
 #endif
 
@@ -378,7 +378,7 @@ class PulseToneOutput final : public ToneOutput {
  public:
   PulseToneOutput(const PulseLibrary& pa, const PulseToneOptions& options, ToneFallback fallback)
       : link_(std::make_shared<Link>(pa, options)),
-        thread_(StartAudioThread([link = link_] { link->Run(); })),
+        thread_(StartSignalFreeThread([link = link_] { link->Run(); })),
         fallback_(std::move(fallback)) {}
 
   ~PulseToneOutput() override {

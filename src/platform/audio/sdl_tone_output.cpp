@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/audio_thread.h"
 #include "platform/audio/quiet_stderr.h"
 #include "platform/audio/tone_schedule.h"
 #include "platform/audio/tone_stream.h"
+#include "platform/signal_free_thread.h"
 
 #endif
 
@@ -295,7 +295,7 @@ class SdlToneOutput final : public ToneOutput {
  public:
   explicit SdlToneOutput(const SdlToneOptions& options)
       : keeper_(std::make_shared<Keeper>(options)),
-        thread_(StartAudioThread([keeper = keeper_] { keeper->Run(); })) {}
+        thread_(StartSignalFreeThread([keeper = keeper_] { keeper->Run(); })) {}
 
   ~SdlToneOutput() override {
     if (keeper_->Stop()) {

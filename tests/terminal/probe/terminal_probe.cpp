@@ -5,19 +5,25 @@
 // for keys the way the game does, polling the keyboard and reading the clock in between.
 // With --bench it leaves the clock off the screen, so only keys change what is shown; with
 // --fail the first key raises an error, which must still give the terminal back; with --pauses
-// it times runs of short and long pauses, redrawing between them as animations do, and prints
-// the milliseconds per unit once the terminal is given back.
+// it times runs of short and long pauses, redrawing between them as animations do, then the same
+// runs with a game's record in front of the machine, written out and synced to disk before every
+// pause as it is after a drop (in a folder of its own under TMPDIR, removed afterwards), and
+// prints the milliseconds per unit once the terminal is given back.
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/screen.h"
 #include "platform/terminal/terminal_machine.h"
+#include "record/recording_machine.h"
 
 namespace {
 
@@ -65,6 +71,40 @@ std::vector<double> TimePauses(temiros::Machine& m, temiros::Screen& screen) {
   return perUnit;
 }
 
+// The same runs with the record of a game in front of the machine and a synced append of the
+// record before every pause: the record's writes happen at the first wait after a drop.
+std::vector<double> TimeSyncedPauses(temiros::Machine& m, temiros::Screen& screen) {
+  namespace fs = std::filesystem;
+  const fs::path before = fs::current_path();
+  std::string folder = (fs::temp_directory_path() / "terminal_probe.XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr)
+    throw std::runtime_error("cannot make a folder for the record");
+  fs::current_path(folder);
+  std::vector<double> perUnit;
+  {
+    temiros::RecordingMachine recorder(m, {"probe", "terminal"});
+    temiros::EventLog events;
+    recorder.Watch(events);
+    events.Add("game", {{"file", "probe.tr5"}});
+    for (int units : kPauseLengths) {
+      int count = 2000 / units;
+      auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < count; ++i) {
+        screen.GotoXY(3, 10);
+        screen.Printf("Synced pause %d: %d ", units, i);
+        events.AddSyncPoint("drop", {temiros::NumberField("column", i % 7)});
+        recorder.Delay(units);
+      }
+      std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      perUnit.push_back(took.count() / count / units);
+    }
+    if (recorder.Finish(true)) throw std::runtime_error("the record could not be written");
+  }
+  fs::current_path(before);
+  fs::remove_all(folder);
+  return perUnit;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +112,7 @@ int main(int argc, char** argv) {
   bool fail = argc > 1 && std::strcmp(argv[1], "--fail") == 0;
   bool pauses = argc > 1 && std::strcmp(argv[1], "--pauses") == 0;
   std::vector<double> perUnit;
+  std::vector<double> syncedPerUnit;
   std::unique_ptr<temiros::TerminalMachine> machine;
   try {
     machine = std::make_unique<temiros::TerminalMachine>();
@@ -87,7 +128,10 @@ int main(int argc, char** argv) {
     m.SetKeyboardFlags((saved & 0x0F) | temiros::kNumLock);
     m.SetBlinking(false);
     DrawProbe(screen);
-    if (pauses) perUnit = TimePauses(m, screen);
+    if (pauses) {
+      perUnit = TimePauses(m, screen);
+      syncedPerUnit = TimeSyncedPauses(m, screen);
+    }
 
     int keys = 0;
     int32_t shownSecond = -1;
@@ -118,6 +162,10 @@ int main(int argc, char** argv) {
   machine.reset();
   for (size_t i = 0; i < perUnit.size(); ++i) {
     std::printf("Delay(%d): %.4f ms per unit\n", kPauseLengths[i], perUnit[i]);
+  }
+  for (size_t i = 0; i < syncedPerUnit.size(); ++i) {
+    std::printf("Delay(%d) after a synced record write: %.4f ms per unit\n", kPauseLengths[i],
+                syncedPerUnit[i]);
   }
   return 0;
 }

@@ -1,4 +1,4 @@
-// The threads of the tone generator.
+// Threads that work beside the game: the tone generator's, the record's writer.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,6 @@ namespace temiros {
 // Starts a thread that takes no signal, and neither do the threads it starts (SDL's audio
 // thread, a sound server's client threads): a stop from outside always reaches the game
 // thread, and a write into a pipe whose reader has gone fails instead of ending the program.
-std::thread StartAudioThread(std::function<void()> run);
+std::thread StartSignalFreeThread(std::function<void()> run);
 
 }  // namespace temiros

@@ -3,11 +3,11 @@
 
 #include <utility>
 
-#include "platform/audio/audio_thread.h"
+#include "platform/signal_free_thread.h"
 
 namespace temiros {
 
-std::thread StartAudioThread(std::function<void()> run) {
+std::thread StartSignalFreeThread(std::function<void()> run) {
   // A new thread starts with the mask of the thread that makes it.
   sigset_t all;
   sigset_t before;
