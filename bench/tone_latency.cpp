@@ -97,7 +97,7 @@ std::vector<Run> FindRuns(const std::vector<int16_t>& samples) {
 }
 
 struct Stats {
-  double min = 0, median = 0, p99 = 0, max = 0, mean = 0;
+  double min = 0, median = 0, p95 = 0, p99 = 0, max = 0, mean = 0;
 };
 
 Stats Summarise(std::vector<double> v) {
@@ -107,6 +107,7 @@ Stats Summarise(std::vector<double> v) {
   s.min = v.front();
   s.max = v.back();
   s.median = v[v.size() / 2];
+  s.p95 = v[std::min(v.size() - 1, v.size() * 95 / 100)];
   s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
   double sum = 0;
   for (double x : v) sum += x;
@@ -301,13 +302,14 @@ int main(int argc, char** argv) {
   const Stats lat = Summarise(latencyMs);
   const Stats click = Summarise(clickMs);
   std::printf(
-      "onset latency ms (clicks and buzzes): min %.2f  median %.2f  mean %.2f  p99 %.2f  "
-      "max %.2f\n",
-      lat.min, lat.median, lat.mean, lat.p99, lat.max);
+      "onset latency ms (clicks and buzzes): min %.2f  median %.2f  mean %.2f  p95 %.2f  "
+      "p99 %.2f  max %.2f\n",
+      lat.min, lat.median, lat.mean, lat.p95, lat.p99, lat.max);
   if (!afterSilenceMs.empty()) {
     const Stats beep = Summarise(afterSilenceMs);
-    std::printf("onset latency ms (beeps a second apart): min %.2f  median %.2f  max %.2f\n",
-                beep.min, beep.median, beep.max);
+    std::printf(
+        "onset latency ms (beeps a second apart): min %.2f  median %.2f  p95 %.2f  max %.2f\n",
+        beep.min, beep.median, beep.p95, beep.max);
     std::printf(
         "beeps a second apart: %.1f wake-ups/s, %.3f %% of a core (the generator's "
         "threads)\n",

@@ -100,9 +100,7 @@ class Link {
     quietUntil_ = untilNs;
   }
 
-  bool Failed() const { return failed_; }
-
-  // From the game thread, once Failed: the switches the server did not take.
+  // From the game thread, once Post has refused a switch: those the server did not take.
   std::vector<ToneEvent> TakeWaiting() {
     std::lock_guard<std::mutex> lock(mutex_);
     return std::exchange(incoming_, {});
