@@ -3,11 +3,11 @@
 # arguments (tools/install-test-deps.sh names what the tests need besides), if any is missing.
 set -euo pipefail
 
-# The window machine talks to the X display itself (libx11-dev) besides SDL2's video; the tone
-# generator talks to a PulseAudio server itself (libpulse-dev's headers; the library is loaded
-# at run time).
-packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libx11-dev libpulse-dev zlib1g-dev
-  console-data)
+# The window machine talks to the X display itself (libx11-dev, libx11-xcb-dev) besides SDL2's
+# video; the tone generator talks to a PulseAudio server itself (libpulse-dev's headers; the
+# library is loaded at run time).
+packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libx11-dev libx11-xcb-dev
+  libpulse-dev zlib1g-dev console-data)
 packages+=("$@")
 
 missing=()

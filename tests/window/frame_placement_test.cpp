@@ -87,5 +87,41 @@ TEST(FramePlacement, ScalingCopiesEachPixelToAWholeBlockAndPartsMatchTheWhole) {
   }
 }
 
+// Each target pixel shows the frame pixel nearest below its place, in windows larger than the
+// screen and in one smaller, where the screen is cut off on every side.
+TEST(FramePlacement, ScalingShowsTheNearestFramePixelWhereverTheTargetReaches) {
+  const TextFrame frame = NumberedFrame();
+  struct Case {
+    int width, height;
+    bool aspect;
+  };
+  for (const Case& c : {Case{1600, 1200, false}, Case{2000, 1000, true}, Case{700, 390, false}}) {
+    const PixelRect place = PlaceFrame(c.width, c.height, c.aspect);
+    std::vector<uint32_t> target(static_cast<size_t>(c.width) * c.height, 0xDEAD);
+    // Part of the screen: a cursor's two lines, the whole of it otherwise.
+    for (const PixelRect source : {PixelRect{0, 0, kFrameWidth, kFrameHeight},
+                                   PixelRect{78 * kCellWidth, 24 * kCellHeight + 13, 9, 2}}) {
+      std::fill(target.begin(), target.end(), 0xDEAD);
+      const PixelRect shown =
+          ScaleFrame(frame, place, source, target.data(), c.width, c.width, c.height, 0);
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+          const int sx = (x - place.x) * kFrameWidth / place.width;
+          const int sy = (y - place.y) * kFrameHeight / place.height;
+          const bool inside = x >= place.x && y >= place.y && sx >= source.x &&
+                              sx < source.x + source.width && sy >= source.y &&
+                              sy < source.y + source.height;
+          const uint32_t want = inside ? frame.At(sx, sy) : 0xDEADu;
+          ASSERT_EQ(target[static_cast<size_t>(y) * c.width + x], want)
+              << c.width << " x " << c.height << " at " << x << ", " << y;
+          ASSERT_EQ(x >= shown.x && x < shown.x + shown.width && y >= shown.y &&
+                        y < shown.y + shown.height,
+                    inside);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace temiros

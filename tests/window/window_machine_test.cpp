@@ -7,8 +7,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace temiros {
 namespace {
@@ -21,7 +23,10 @@ class WindowMachineTest : public ::testing::Test {
     }
     WindowOptions options;
     options.videoDriver = "dummy";
-    options.onPresented = [this] { ++presented_; };
+    options.onPresented = [this] {
+      ++presented_;
+      if (presentedHook_) presentedHook_();
+    };
     machine_ = std::make_unique<WindowMachine>(options);
     machine_->Attach(screen_);
   }
@@ -43,6 +48,7 @@ class WindowMachineTest : public ::testing::Test {
   Screen screen_;
   std::unique_ptr<WindowMachine> machine_;
   int presented_ = 0;
+  std::function<void()> presentedHook_;  // called after each presented frame
 };
 
 TEST_F(WindowMachineTest, KeysPairTheirScanCodeWithTheTypedCharacter) {
@@ -134,6 +140,69 @@ TEST_F(WindowMachineTest, FramesArePresentedOnlyWhenTheScreenChanged) {
   screen_.CursorOn();
   machine_->Delay(600);
   EXPECT_GE(presented_, first + 1 + 4);
+}
+
+// Every frame a wait presents shows the whole screen as the adapter draws it at one pair of
+// phases: a blink that redraws only what turned leaves no cell of another phase or place behind.
+TEST_F(WindowMachineTest, EveryBlinkShowsTheScreenAsDrawnWholeAtOnePhase) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  const ScreenFont font = LoadScreenFont(ConsoleFontDirectories());
+  // Which of the four phase pairs each presented frame shows, as blinkShown * 2 + cursorShown;
+  // -1 for a frame that is none of them.
+  std::vector<int> looks;
+  presentedHook_ = [&] {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    const PixelRect placement = PlaceFrame(surface->w, surface->h, false);
+    const ScreenCells cells = screen_.Compose();
+    int found = -1;
+    for (int look = 0; look < 4 && found < 0; ++look) {
+      TextFrame frame;
+      RasterizeScreen(font, {true, look >= 2, screen_.Cursor(), look % 2 == 1}, cells, frame);
+      std::vector<uint32_t> want(static_cast<size_t>(surface->w) * surface->h);
+      ScaleFrame(frame, placement, {0, 0, kFrameWidth, kFrameHeight}, want.data(), surface->w,
+                 surface->w, surface->h, 0);
+      bool same = true;
+      for (int y = placement.y; same && y < placement.y + placement.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+        for (int x = placement.x; same && x < placement.x + placement.width; ++x) {
+          same = (row[x] & 0xFFFFFF) == want[static_cast<size_t>(y) * surface->w + x];
+        }
+      }
+      if (same) found = look;
+    }
+    looks.push_back(found);
+  };
+  screen_.OpenWindow(0, 0, 79, 24, 7, 1);
+  screen_.GotoXY(10, 5);
+  screen_.PutText("plain ");
+  screen_.SetBackColor(9);  // the blink bit
+  screen_.PutText("blinking");
+  screen_.SetBackColor(1);
+  screen_.GotoXY(30, 12);
+  screen_.PutText("Subject: ");
+  machine_->Delay(900);
+  // The cursor moves on: its old cell loses it, the new one blinks from there.
+  screen_.PutText("S");
+  machine_->Delay(900);
+  screen_.CursorOff();
+  machine_->Delay(300);
+
+  ASSERT_GE(looks.size(), 10u);
+  for (size_t i = 0; i < looks.size(); ++i) EXPECT_GE(looks[i], 0) << "frame " << i;
+  int cursorTurns = 0;
+  int blinkTurns = 0;
+  for (size_t i = 1; i < looks.size(); ++i) {
+    cursorTurns += (looks[i] % 2) != (looks[i - 1] % 2);
+    blinkTurns += (looks[i] / 2) != (looks[i - 1] / 2);
+  }
+  // 1.8 s of a shown cursor turning every 114 ms (15 turns), 2.1 s of blinking turning every
+  // 229 ms (9 turns); a slow machine may see a phase late, and so miss a turn now and then.
+  EXPECT_GE(cursorTurns, 8);
+  EXPECT_GE(blinkTurns, 5);
 }
 
 }  // namespace

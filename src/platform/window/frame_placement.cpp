@@ -1,7 +1,7 @@
 #include "platform/window/frame_placement.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace temiros {
 namespace {
@@ -40,15 +40,24 @@ PixelRect ScaleFrame(const TextFrame& frame, const PixelRect& placement, const P
   const int y1 = std::min(targetHeight, placement.y + TargetOf(source.y + source.height,
                                                                kFrameHeight, placement.height));
   if (x1 <= x0 || y1 <= y0) return out;
-  std::vector<int> columns(static_cast<size_t>(x1 - x0));
-  for (int x = x0; x < x1; ++x) {
-    columns[static_cast<size_t>(x - x0)] = (x - placement.x) * kFrameWidth / placement.width;
+  // Frame column c fills the target columns from starts[c] to starts[c + 1]: the runs of the
+  // rectangle's columns, the same on every line.
+  const int c0 = (x0 - placement.x) * kFrameWidth / placement.width;
+  const int c1 = (x1 - 1 - placement.x) * kFrameWidth / placement.width;
+  std::array<int, kFrameWidth + 1> starts;
+  for (int c = c0; c <= c1 + 1; ++c) {
+    starts[static_cast<size_t>(c)] =
+        std::clamp(placement.x + TargetOf(c, kFrameWidth, placement.width), x0, x1);
   }
   for (int y = y0; y < y1; ++y) {
     const int sy = (y - placement.y) * kFrameHeight / placement.height;
     const Rgb* from = frame.pixels.data() + static_cast<size_t>(sy) * kFrameWidth;
     uint32_t* to = target + static_cast<size_t>(y) * targetPitchPixels;
-    for (int x = x0; x < x1; ++x) to[x] = from[columns[static_cast<size_t>(x - x0)]] | opaque;
+    for (int c = c0; c <= c1; ++c) {
+      const uint32_t pixel = from[c] | opaque;
+      std::fill(to + starts[static_cast<size_t>(c)], to + starts[static_cast<size_t>(c) + 1],
+                pixel);
+    }
   }
   out.x = x0;
   out.y = y0;

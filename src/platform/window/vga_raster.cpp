@@ -12,7 +12,7 @@ constexpr uint8_t kBlinkBit = 0x80;
 }  // namespace
 
 void RasterizeCell(const ScreenFont& font, const TextLook& look, int column, int row, Cell cell,
-                   TextFrame& frame) {
+                   TextFrame& frame, int firstLine, int lastLine) {
   const int foreground = cell.attr & 0x0F;
   int background = cell.attr >> 4;
   bool inkShown = true;
@@ -27,9 +27,10 @@ void RasterizeCell(const ScreenFont& font, const TextLook& look, int column, int
   const bool lineGraphics = cell.ch >= kLineGraphicsFirst && cell.ch <= kLineGraphicsLast;
   const Glyph& glyph = font.glyphs[cell.ch];
 
-  Rgb* out = frame.pixels.data() + static_cast<size_t>(row) * kCellHeight * kFrameWidth +
+  Rgb* out = frame.pixels.data() +
+             (static_cast<size_t>(row) * kCellHeight + firstLine) * kFrameWidth +
              static_cast<size_t>(column) * kCellWidth;
-  for (int y = 0; y < kCellHeight; ++y, out += kFrameWidth) {
+  for (int y = firstLine; y <= lastLine; ++y, out += kFrameWidth) {
     uint8_t bits = inkShown ? glyph[static_cast<size_t>(y)] : 0;
     // The cursor sets every dot of its scan lines, as the adapter does before the ninth column.
     if (cursorHere && y >= kCursorFirstLine && y <= kCursorLastLine) bits = 0xFF;

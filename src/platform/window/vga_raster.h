@@ -42,9 +42,9 @@ struct TextLook {
   bool cursorShown = true;  // the cursor's own blink phase
 };
 
-// Draws one cell at its place in the frame.
+// Draws one cell at its place in the frame, or only its scan lines from firstLine to lastLine.
 void RasterizeCell(const ScreenFont& font, const TextLook& look, int column, int row, Cell cell,
-                   TextFrame& frame);
+                   TextFrame& frame, int firstLine = 0, int lastLine = kCellHeight - 1);
 
 // Draws every cell.
 void RasterizeScreen(const ScreenFont& font, const TextLook& look, const ScreenCells& cells,

@@ -27,6 +27,8 @@ constexpr std::chrono::seconds kChoresEvery{1};
 
 enum BlinkLook : uint8_t { kNoBlinkBit, kBlinkShown, kBlinkHidden, kBrightPaper };
 
+size_t CellIndex(int column, int row) { return static_cast<size_t>(row) * kScreenColumns + column; }
+
 bool IsDirect32(const SDL_Surface* s) {
   return s->format->format == SDL_PIXELFORMAT_RGB888 ||
          s->format->format == SDL_PIXELFORMAT_ARGB8888;
@@ -231,17 +233,33 @@ void WindowMachine::Present() {
   }
   // A change of phases alone needs no composing: the cells are those last drawn.
   const bool composed = repaint_ || screen->Version() != drawnVersion_;
+  // Only the cursor's phase turned: its cell is the one cell that looks different.
+  const bool cursorTurnedOnly = !composed && cursorSame && Blinking() == drawnBlinking_ &&
+                                !(blinkingShown_ && phases.blinkShown != drawnPhases_.blinkShown) &&
+                                cursor.visible && cursor.column >= 0 &&
+                                cursor.column < kScreenColumns && cursor.row >= 0 &&
+                                cursor.row < kScreenRows;
+  drawnVersion_ = screen->Version();
+  drawnCursor_ = cursor;
+  drawnBlinking_ = Blinking();
+  drawnPhases_ = phases;
+  const TextLook look{Blinking(), phases.blinkShown, cursor, phases.cursorShown};
+  if (cursorTurnedOnly) {
+    // Of that cell only the cursor's scan lines change.
+    const PixelRect rect{cursor.column * kCellWidth, cursor.row * kCellHeight + kCursorFirstLine,
+                         kCellWidth, kCursorLastLine - kCursorFirstLine + 1};
+    if (DrawCell(look, cursor.column, cursor.row, drawn_[CellIndex(cursor.column, cursor.row)].cell,
+                 false, kCursorFirstLine, kCursorLastLine)) {
+      PresentRects(&rect, 1);
+    }
+    return;
+  }
   ScreenCells cells;
   if (composed) {
     cells = screen->Compose();
   } else {
     for (size_t i = 0; i < cells.size(); ++i) cells[i] = drawn_[i].cell;
   }
-  drawnVersion_ = screen->Version();
-  drawnCursor_ = cursor;
-  drawnBlinking_ = Blinking();
-  drawnPhases_ = phases;
-  const TextLook look{Blinking(), phases.blinkShown, cursor, phases.cursorShown};
   const bool redrawAll = repaint_;
   std::array<PixelRect, kScreenRows> changed{};
   int count = 0;
@@ -250,17 +268,9 @@ void WindowMachine::Present() {
     int first = -1;
     int last = -1;
     for (int column = 0; column < kScreenColumns; ++column) {
-      const size_t at = static_cast<size_t>(row) * kScreenColumns + column;
-      DrawnCell drawn{cells[at], kNoBlinkBit, false};
-      if ((drawn.cell.attr & kBlinkBit) != 0) {
-        drawn.blinkLook = !Blinking() ? kBrightPaper : look.blinkShown ? kBlinkShown : kBlinkHidden;
-        blinkingCells = blinkingCells || Blinking();
-      }
-      drawn.cursor = look.cursor.visible && look.cursorShown && look.cursor.column == column &&
-                     look.cursor.row == row;
-      if (!redrawAll && drawn == drawn_[at]) continue;
-      drawn_[at] = drawn;
-      RasterizeCell(font_, look, column, row, drawn.cell, frame_);
+      const Cell cell = cells[CellIndex(column, row)];
+      blinkingCells = blinkingCells || ((cell.attr & kBlinkBit) != 0 && Blinking());
+      if (!DrawCell(look, column, row, cell, redrawAll)) continue;
       if (first < 0) first = column;
       last = column;
     }
@@ -281,6 +291,21 @@ void WindowMachine::Present() {
   } else if (count > 0) {
     PresentRects(changed.data(), count);
   }
+}
+
+bool WindowMachine::DrawCell(const TextLook& look, int column, int row, Cell cell, bool always,
+                             int firstLine, int lastLine) {
+  DrawnCell drawn{cell, kNoBlinkBit, false};
+  if ((cell.attr & kBlinkBit) != 0) {
+    drawn.blinkLook = !look.blinking ? kBrightPaper : look.blinkShown ? kBlinkShown : kBlinkHidden;
+  }
+  drawn.cursor = look.cursor.visible && look.cursorShown && look.cursor.column == column &&
+                 look.cursor.row == row;
+  DrawnCell& before = drawn_[CellIndex(column, row)];
+  if (!always && drawn == before) return false;
+  before = drawn;
+  RasterizeCell(font_, look, column, row, cell, frame_, firstLine, lastLine);
+  return true;
 }
 
 void WindowMachine::PresentRects(const PixelRect* rects, int count) {
@@ -326,13 +351,13 @@ void WindowMachine::PresentRects(const PixelRect* rects, int count) {
 
 WindowMachine::SteadyTime WindowMachine::NextWake() const {
   const SteadyTime now = steady_clock::now();
-  SteadyTime wake(std::chrono::ceil<std::chrono::seconds>(now.time_since_epoch() +
-                                                          std::chrono::nanoseconds(1)));
+  // A phase turns at least every quarter of a second: SDL's chores, due once a second, are done
+  // at the first of those wakes that comes after it, without a wake of their own.
   if (cursorShown_ || blinkingShown_) {
-    const auto phase = NextPhaseChange(now - started_, cursorShown_, blinkingShown_);
-    wake = std::min(wake, started_ + phase);
+    return started_ + NextPhaseChange(now - started_, cursorShown_, blinkingShown_);
   }
-  return wake;
+  return SteadyTime(std::chrono::ceil<std::chrono::seconds>(now.time_since_epoch() +
+                                                            std::chrono::nanoseconds(1)));
 }
 
 void WindowMachine::WaitFor(int64_t deadlineNs, bool forInput) {

@@ -81,8 +81,13 @@ class WindowMachine final : public MachineCore {
   void OpenWindow(const WindowOptions& options);
   void Handle(const SDL_Event& event);
   void TakeText(const char* utf8);
+  // Draws the cell into the frame (its scan lines from firstLine to lastLine) when it looks other
+  // than it was drawn last, or always; true when it drew it.
+  bool DrawCell(const TextLook& look, int column, int row, Cell cell, bool always,
+                int firstLine = 0, int lastLine = kCellHeight - 1);
   void PresentRects(const PixelRect* rects, int count);
-  // The next whole second of the clock or the next phase of blink or cursor the screen shows.
+  // The next phase of blink or cursor the screen shows, or the next whole second of the clock
+  // when it shows neither.
   SteadyTime NextWake() const;
   uint8_t RealToggles() const;
 
