@@ -4,7 +4,8 @@
 # the baselines, its key-to-screen time in play beside a minimal ncurses echo program, the bytes it
 # writes in play beside a plain ncurses program replaying the same screens, its pause accuracy and
 # its tone onset. The audio rows are measured without an audio device, on SDL's disk driver and on
-# a private PulseAudio server that the benchmark starts and ends (bench/pulse_server.bash). It
+# a private PulseAudio server that the benchmark starts and ends (bench/pulse_server.bash), played
+# to directly (libpulse) and through SDL's PulseAudio driver. It
 # runs on Debian's own python3, which has python3-pyte.
 #
 #   bench/run.sh [--seconds WINDOW] [--runs GAMES] [--keys COUNT]

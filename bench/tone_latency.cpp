@@ -1,11 +1,13 @@
 // Measures the tone generator on an SDL audio driver (by default SDL's "disk" driver, which
-// plays into a file at the pace of a device; or a sound server's): the latency from each Sound
-// to its first sample reaching the driver, how exactly each tone's length in samples matches
+// plays into a file at the pace of a device; or a sound server's), or on a PulseAudio server
+// through libpulse directly (--driver libpulse, the server libpulse finds): the latency from each
+// Sound to its first sample reaching the driver, how exactly each tone's length in samples matches
 // the time between its Sound and NoSound, and what the generator's threads cost while beeps
 // come a second apart, as at PressAnyKey.
 //
 //   bench_tone_latency [--driver NAME] [--clicks N] [--buzzes N] [--beeps N]
 //                      [--buffer SAMPLES] [--latency MS] [--idle-close MS] [--file PATH]
+//                      [--pulse-buffer MS] [--pulse-block MS]
 //
 // It plays N clicks (1000 Hz for 1 ms, gaps of 2..9 ms), N buzzes (25 Hz for 500 ms), then,
 // after a silence long enough for the device to be closed, N beeps of 500 Hz a second apart,
@@ -29,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/pulse_tone_output.h"
 #include "platform/audio/sdl_tone_output.h"
 
 namespace {
@@ -94,7 +97,7 @@ std::vector<Run> FindRuns(const std::vector<int16_t>& samples) {
 }
 
 struct Stats {
-  double min = 0, median = 0, p99 = 0, max = 0, mean = 0;
+  double min = 0, median = 0, p95 = 0, p99 = 0, max = 0, mean = 0;
 };
 
 Stats Summarise(std::vector<double> v) {
@@ -104,6 +107,7 @@ Stats Summarise(std::vector<double> v) {
   s.min = v.front();
   s.max = v.back();
   s.median = v[v.size() / 2];
+  s.p95 = v[std::min(v.size() - 1, v.size() * 95 / 100)];
   s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
   double sum = 0;
   for (double x : v) sum += x;
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
   int buzzes = 10;
   int beeps = 3;
   temiros::SdlToneOptions options;
+  temiros::PulseToneOptions pulse;
   std::string driver = "disk";
   std::string file = "/dev/null";
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -139,6 +144,10 @@ int main(int argc, char** argv) {
       options.latencyMs = std::atoi(value);
     } else if (flag == "--file") {
       file = value;
+    } else if (flag == "--pulse-buffer") {
+      pulse.bufferMs = std::atoi(value);
+    } else if (flag == "--pulse-block") {
+      pulse.blockMs = std::atoi(value);
     } else {
       std::fprintf(stderr, "unknown option %s\n", flag.c_str());
       return 2;
@@ -158,17 +167,27 @@ int main(int argc, char** argv) {
     samples.resize(static_cast<size_t>(first));
     samples.insert(samples.end(), block.begin(), block.end());
   };
+  const bool direct = driver == "libpulse";
+  pulse.latencyMs = options.latencyMs;
+  pulse.idleMs = options.idleCloseMs;
+  pulse.onBlock = options.onBlock;
 
   std::vector<Played> played;
+  bool fellBack = false;
   int64_t createNs = 0;
   Usage beepsUsage;
   double beepsWallS = 0;
   {
     const int64_t createStartNs = MonotonicNs();
-    auto tones = temiros::OpenSdlToneOutput(options);
+    auto tones = direct ? temiros::OpenPulseToneOutput(pulse,
+                                                       [&fellBack] {
+                                                         fellBack = true;
+                                                         return nullptr;
+                                                       })
+                        : temiros::OpenSdlToneOutput(options);
     createNs = MonotonicNs() - createStartNs;
     if (!tones) {
-      std::fprintf(stderr, "this build has no SDL audio\n");
+      std::fprintf(stderr, direct ? "libpulse is not there\n" : "this build has no SDL audio\n");
       return 1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -211,13 +230,24 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  if (fellBack) {
+    std::printf("FAIL: the PulseAudio server did not take the stream\n");
+    return 1;
+  }
   const std::vector<Run> runs = FindRuns(samples);
 
-  std::printf(
-      "driver %s, %d Hz, %d samples per block (%.2f ms), latency setting %d ms, closed "
-      "after %d ms of silence\n",
-      driver.c_str(), sampleRate, options.bufferSamples,
-      1000.0 * options.bufferSamples / sampleRate, options.latencyMs, options.idleCloseMs);
+  if (direct) {
+    std::printf(
+        "driver %s, %d Hz, blocks of %d ms in a buffer of %d ms, latency setting %d ms, corked "
+        "after %d ms of silence\n",
+        driver.c_str(), sampleRate, pulse.blockMs, pulse.bufferMs, pulse.latencyMs, pulse.idleMs);
+  } else {
+    std::printf(
+        "driver %s, %d Hz, %d samples per block (%.2f ms), latency setting %d ms, closed "
+        "after %d ms of silence\n",
+        driver.c_str(), sampleRate, options.bufferSamples,
+        1000.0 * options.bufferSamples / sampleRate, options.latencyMs, options.idleCloseMs);
+  }
   if (blocks.size() > 1) {
     const double streamS = static_cast<double>(blocks.back().first) / sampleRate;
     const double wallS = static_cast<double>(blocks.back().nowNs - blocks.front().nowNs) * 1e-9;
@@ -272,13 +302,14 @@ int main(int argc, char** argv) {
   const Stats lat = Summarise(latencyMs);
   const Stats click = Summarise(clickMs);
   std::printf(
-      "onset latency ms (clicks and buzzes): min %.2f  median %.2f  mean %.2f  p99 %.2f  "
-      "max %.2f\n",
-      lat.min, lat.median, lat.mean, lat.p99, lat.max);
+      "onset latency ms (clicks and buzzes): min %.2f  median %.2f  mean %.2f  p95 %.2f  "
+      "p99 %.2f  max %.2f\n",
+      lat.min, lat.median, lat.mean, lat.p95, lat.p99, lat.max);
   if (!afterSilenceMs.empty()) {
     const Stats beep = Summarise(afterSilenceMs);
-    std::printf("onset latency ms (beeps a second apart): min %.2f  median %.2f  max %.2f\n",
-                beep.min, beep.median, beep.max);
+    std::printf(
+        "onset latency ms (beeps a second apart): min %.2f  median %.2f  p95 %.2f  max %.2f\n",
+        beep.min, beep.median, beep.p95, beep.max);
     std::printf(
         "beeps a second apart: %.1f wake-ups/s, %.3f %% of a core (the generator's "
         "threads)\n",

@@ -11,7 +11,7 @@ started or ended within it (the threads are read every few milliseconds: SDL's a
 lives only while the device is open). The program runs without an audio device (SDL_AUDIODRIVER
 names no driver), on SDL's disk driver (which plays into /dev/null at the pace of a device) and
 on a PulseAudio server with a null sink (given with --pulse-server; bench/run.sh starts a
-private one).
+private one), played to directly and through SDL's audio.
 """
 import argparse
 import os
@@ -142,12 +142,15 @@ def audio_settings(pulse_server):
     }
     if pulse_server:
         settings["PulseAudio (null sink)"] = pulse_environment(pulse_server)
+        settings["PulseAudio through SDL"] = dict(pulse_environment(pulse_server),
+                                                  SDL_AUDIODRIVER="pulseaudio")
     return settings
 
 
 def pulse_environment(pulse_server):
-    return {"SDL_AUDIODRIVER": "pulseaudio", "PULSE_SERVER": pulse_server,
-            "PULSE_CLIENTCONFIG": "/dev/null"}
+    """The program finds the server by itself and plays to it through libpulse; SDL's audio
+    plays to it when SDL_AUDIODRIVER names SDL's driver."""
+    return {"PULSE_SERVER": pulse_server, "PULSE_CLIENTCONFIG": "/dev/null"}
 
 
 NO_AUDIO = {"SDL_AUDIODRIVER": "none"}
@@ -434,8 +437,9 @@ def main():
     # runs 6 % fast or, at 6 ms, 11 % slow), and the PulseAudio server.
     devices = [("disk", dict(os.environ, SDL_DISKAUDIODELAY="5"), ["--buffer", "240"])]
     if options.pulse_server:
-        devices.append(("pulseaudio", dict(os.environ, **pulse_environment(options.pulse_server)),
-                        []))
+        pulse = dict(os.environ, **pulse_environment(options.pulse_server))
+        devices.append(("libpulse", pulse, []))
+        devices.append(("pulseaudio", pulse, []))
     for driver, env, extra in devices:
         tones = subprocess.run([options.tones, "--driver", driver, "--clicks", "1000",
                                 "--buzzes", "3", "--beeps", "10"] + extra,

@@ -4,9 +4,10 @@
 set -euo pipefail
 
 # The window machine talks to the X display itself (libx11-dev, libx11-xcb-dev) besides SDL2's
-# video.
-packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libx11-dev libx11-xcb-dev zlib1g-dev
-  console-data)
+# video; the tone generator talks to a PulseAudio server itself (libpulse-dev's headers; the
+# library is loaded at run time).
+packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libx11-dev libx11-xcb-dev
+  libpulse-dev zlib1g-dev console-data)
 packages+=("$@")
 
 missing=()

@@ -15,8 +15,9 @@ packages+=(g++-mingw-w64-x86-64-posix dpkg-dev wine64 xauth zip wixl msitools)
 # The web station: Debian's Emscripten (with the JavaScript parser it needs) and node to build and
 # run it; Chromium, its WebDriver and Python's selenium to test the page.
 packages+=(emscripten node-acorn nodejs chromium chromium-driver python3-selenium)
-# The benchmark's private sound server; GNU time for the resident sets of bench/results.sh.
-packages+=(pulseaudio time)
+# The benchmark's and the tests' private sound server, and the recorder of what its sink played;
+# GNU time for the resident sets of bench/results.sh.
+packages+=(pulseaudio pulseaudio-utils time)
 # temiros-server's HTTP library, and wrk for its benchmark.
 packages+=(libcpp-httplib-dev wrk)
 # The Debian package: its checks (lintian), the clean Debian root it is installed into for its

@@ -163,6 +163,37 @@ TEST(ToneSchedule, ChimeNotesKeepTheirLengthsAcrossBlocks) {
   EXPECT_EQ(placed[3].sample - placed[2].sample, Samples(299 * kMs));
 }
 
+// A device that takes samples ahead of its blocks (a sound server asks for as much as its
+// buffer has room for) may have every sample before SettledUntil rendered: no switch made
+// later lands before it. The clicks and buzzes on every device, blocks of 10 ms with a first
+// one of 20 ms, and the bound looked at before each block's switches are placed.
+TEST(ToneSchedule, NoLaterSwitchLandsBeforeTheSettledSample) {
+  const std::vector<ToneEvent> events = Clicks(1000, 1'100 * kMs);
+  const int64_t block = Samples(10 * kMs);
+  for (const DeviceCase& c : kDevices) {
+    SCOPED_TRACE(c.name);
+    ToneSchedule schedule(kRate, kLatencyNs);
+    size_t next = 0;
+    int early = 0;
+    int64_t settled = 0;
+    int64_t first = 0;
+    uint32_t seed = 3;
+    while (next < events.size()) {
+      seed = seed * 1103515245u + 12345u;
+      const int64_t late = c.device.jitterNs > 0 ? (seed >> 8) % c.device.jitterNs : 0;
+      const int64_t nowNs = std::llround(c.device.AskedNs(first)) + late;
+      schedule.BeginBlock(nowNs, first);
+      for (; next < events.size() && events[next].atNs <= nowNs; ++next) {
+        if (schedule.Place(events[next]).sample < settled) ++early;
+      }
+      settled = schedule.SettledUntil(nowNs);
+      EXPECT_GE(settled, first);
+      first += first == 0 ? 2 * block : block;
+    }
+    EXPECT_EQ(early, 0);
+  }
+}
+
 // A switch that waited in the queue longer than the latency (the device runs fast and a tone
 // ran long) takes effect at the start of the block, never in samples already played; the next
 // tone goes a latency ahead again.

@@ -7,17 +7,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/quiet_stderr.h"
-#include "platform/audio/tone_render.h"
 #include "platform/audio/tone_schedule.h"
+#include "platform/audio/tone_stream.h"
 #include "platform/signal_free_thread.h"
 
 #endif
@@ -28,8 +26,6 @@ namespace temiros {
 
 namespace {
 
-// A square wave at full scale is harsh; this is a comfortable level for clicks and beeps.
-constexpr float kVolume = 0.25f;
 // Switches waiting for the callback; more only pile up when the device has stopped asking.
 constexpr size_t kMaxQueued = 4096;
 // How often the keeper looks again while the device is open: whether it has been idle long
@@ -44,9 +40,6 @@ constexpr int64_t kDrainNs = 20'000'000;
 // for each tone (a sound server's sink that takes a new stream only at its next idle tick):
 // it is kept open between the game's waits, and closed only after the idle time.
 constexpr int64_t kSlowStartNs = 100'000'000;
-// A tone that reaches the device this long after it was switched on is not sounded late: it
-// is dropped (switched off at its start) and the game's timing stays what it was.
-constexpr int64_t kStaleNs = 200'000'000;
 // How long a stop waits for the keeper to close the device, in steps of kStopStep. A device
 // that holds its thread longer (a sound server that stopped answering, a pipe nobody reads) is
 // left to it: the process ends without it.
@@ -70,8 +63,6 @@ class Keeper {
   explicit Keeper(const SdlToneOptions& options) : options_(options) {
     incoming_.reserve(kMaxQueued);
     taken_.reserve(kMaxQueued);
-    pending_.reserve(kMaxQueued);
-    pendingNs_.reserve(kMaxQueued);
   }
 
   // The keeper thread's whole life.
@@ -80,23 +71,20 @@ class Keeper {
     QuietAudioLibraryErrors();
     // SDL's audio is started on its own (not through SDL_InitSubSystem), so that a window's
     // SDL_Quit on the game thread never reaches into a device this thread is still opening.
+    // It runs only while tones come: some of SDL's drivers keep a thread of their own awake
+    // while their audio runs (ALSA's looks for new devices ten times a second), so it is ended
+    // once the device has been closed for the idle time, and started again for the next tone.
+    // Here it is started once to learn whether there is a driver at all.
     bool started = false;
-    {
-      QuietStderr quiet;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        quiet_ = &quiet;
-      }
-      started = SDL_Init(0) == 0 && SDL_AudioInit(options_.driver) == 0;
-      std::lock_guard<std::mutex> lock(mutex_);
-      quiet_ = nullptr;
-    }
+    if (SDL_Init(0) == 0) started = StartAudio();
     if (started) {
+      SDL_AudioQuit();
+      audioStarted_ = false;
       std::unique_lock<std::mutex> lock(mutex_);
       Keep(lock);
       lock.unlock();
       CloseDevice();
-      SDL_AudioQuit();
+      if (audioStarted_) SDL_AudioQuit();
     } else {
       noDevice_ = true;
     }
@@ -160,7 +148,16 @@ class Keeper {
     const int64_t idleNs = int64_t{options_.idleCloseMs} * 1'000'000;
     while (!quit_) {
       if (!open_) {
-        wake_.wait(lock, [this] { return quit_ || !incoming_.empty(); });
+        const auto comes = [this] { return quit_ || !incoming_.empty(); };
+        if (!audioStarted_) {
+          wake_.wait(lock, comes);
+        } else if (!wake_.wait_for(lock, std::chrono::nanoseconds(idleNs), comes)) {
+          lock.unlock();
+          SDL_AudioQuit();
+          audioStarted_ = false;
+          lock.lock();
+          continue;
+        }
         if (quit_) break;
         lock.unlock();
         const bool opened = OpenDevice();
@@ -189,7 +186,21 @@ class Keeper {
     }
   }
 
+  // SDL's audio, started with the sound servers' client libraries kept off the terminal.
+  bool StartAudio() {
+    QuietStderr quiet;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quiet_ = &quiet;
+    }
+    audioStarted_ = SDL_AudioInit(options_.driver) == 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    quiet_ = nullptr;
+    return audioStarted_;
+  }
+
   bool OpenDevice() {
+    if (!audioStarted_ && !StartAudio()) return false;
     SDL_AudioSpec want{};
     want.freq = options_.sampleRate;
     want.format = AUDIO_S16SYS;
@@ -203,14 +214,9 @@ class Keeper {
     if (device == 0) return false;
     // The callback runs only once the device is unpaused, so these are ready before it. Each
     // opening is a new stream with a clock of its own.
-    sampleRate_ = have.freq;
-    schedule_.emplace(sampleRate_, int64_t{options_.latencyMs} * 1'000'000);
-    renderer_.emplace(sampleRate_);
-    pending_.clear();
-    pendingNs_.clear();
+    stream_.Restart(have.freq, int64_t{options_.latencyMs} * 1'000'000);
     sounding_ = false;
     blocksSinceOpening_ = 0;
-    block_.resize(have.samples);
     activeNs_ = MonotonicNs();
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -241,48 +247,25 @@ class Keeper {
 
   void Fill(std::span<int16_t> out) {
     const int64_t nowNs = MonotonicNs();
-    const int64_t first = position_;
+    const int64_t first = stream_.Position();
     if (blocksSinceOpening_ == 0) openingNs_ = nowNs;
     if (blocksSinceOpening_ == 1 && nowNs - openingNs_ >= kSlowStartNs) slowStart_ = true;
     ++blocksSinceOpening_;
-    schedule_->BeginBlock(nowNs, first);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!closing_) taken_.swap(incoming_);
       // Seen by the keeper before it can decide to close.
       if (!taken_.empty()) sounding_ = true;
     }
-    for (ToneEvent event : taken_) {
-      // Dropped before it is placed, so that it does not set the time the next tones follow.
-      if (event.hz > 0 && event.atNs < nowNs - kStaleNs) event.hz = 0;
-      pending_.push_back(schedule_->Place(event));
-      pendingNs_.push_back(event.atNs);
-    }
+    stream_.Fill(nowNs, taken_, out);
     taken_.clear();
-    // The same for a tone placed in time whose block the device then asked for too late (one
-    // that stalls after its first block).
-    for (size_t i = 0; i < pending_.size(); ++i) {
-      if (pending_[i].hz > 0 && pendingNs_[i] < nowNs - kStaleNs) pending_[i].hz = 0;
-    }
-
-    if (block_.size() < out.size()) block_.resize(out.size());
-    const std::span<float> block(block_.data(), out.size());
-    const size_t applied = renderer_->Render(pending_, first, block);
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(applied));
-    pendingNs_.erase(pendingNs_.begin(), pendingNs_.begin() + static_cast<std::ptrdiff_t>(applied));
-    for (size_t i = 0; i < out.size(); ++i) {
-      const float v = std::clamp(block[i], -1.0f, 1.0f) * kVolume;
-      out[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
-    }
     // A tone still sounding, or switches still to come, keep the device open.
-    sounding_ = renderer_->Hz() != 0 || !pending_.empty();
-    if (sounding_ || applied != 0) activeNs_ = nowNs;
-    position_ += static_cast<int64_t>(out.size());
-    if (options_.onBlock) options_.onBlock(nowNs, first, out, sampleRate_);
+    sounding_ = stream_.Sounding();
+    if (stream_.Active()) activeNs_ = nowNs;
+    if (options_.onBlock) options_.onBlock(nowNs, first, out, stream_.SampleRate());
   }
 
   const SdlToneOptions options_;
-  int sampleRate_ = 0;
 
   // Shared between the game thread, the keeper and the callback.
   std::mutex mutex_;
@@ -302,14 +285,10 @@ class Keeper {
 
   // The callback's own (and the keeper's while the device is closed).
   std::vector<ToneEvent> taken_;
-  std::vector<ToneSwitch> pending_;  // placed, not yet rendered
-  std::vector<int64_t> pendingNs_;   // the stamp of each of them
-  std::vector<float> block_;
-  std::optional<ToneSchedule> schedule_;
-  std::optional<ToneRenderer> renderer_;
-  int64_t position_ = 0;  // index of the next sample to render, counted over every opening
+  ToneStream stream_;
   int64_t blocksSinceOpening_ = 0;
-  int64_t openingNs_ = 0;  // when the opening's first block was asked for
+  bool audioStarted_ = false;  // the keeper's: SDL's audio runs
+  int64_t openingNs_ = 0;      // when the opening's first block was asked for
 };
 
 class SdlToneOutput final : public ToneOutput {

@@ -68,4 +68,16 @@ ToneSwitch ToneSchedule::Place(const ToneEvent& event) {
   return {sample, event.hz};
 }
 
+int64_t ToneSchedule::SettledUntil(int64_t nowNs) const {
+  int64_t settled = 0;
+  if (on_) {
+    // The next switch ends or changes the tone, at its distance from the tone's start.
+    settled = toneSample_ + SamplesIn(nowNs - toneNs_);
+  } else {
+    // A tone's start, which the drift correction may bring forward by up to its limit.
+    settled = SamplesIn(nowNs + latencyNs_ - origin_) - driftLimit_;
+  }
+  return std::max({settled, lastSample_, blockFirst_});
+}
+
 }  // namespace temiros

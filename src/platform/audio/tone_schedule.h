@@ -33,6 +33,10 @@ class ToneSchedule {
   // switch placed before it. Events come in the order they were made.
   ToneSwitch Place(const ToneEvent& event);
 
+  // The first sample that a switch made at nowNs or later can be placed at: the samples before
+  // it are final, and a device that takes samples ahead of its blocks may have them rendered.
+  int64_t SettledUntil(int64_t nowNs) const;
+
  private:
   int64_t SamplesIn(int64_t ns) const;
   int64_t NsIn(int64_t samples) const;

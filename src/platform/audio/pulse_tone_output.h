@@ -1,0 +1,44 @@
+// The tone generator on a PulseAudio server, through libpulse directly.
+//
+// SDL's audio keeps a thread awake for every block while its device is open, and connects to
+// the server afresh at every opening. Here one connection is kept for the run, with one stream
+// that is corked while nothing sounds: between the tones no thread of the generator wakes, and
+// a tone after a silence starts as soon as the stream is uncorked.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "platform/audio/tone_output.h"
+
+namespace temiros {
+
+struct PulseToneOptions {
+  const char* server = nullptr;  // the server's address; libpulse's own choice when null
+  int sampleRate = 48000;        // asked for; the server's own rate is taken if it differs
+  int latencyMs = 20;            // from a switch to the block that renders it
+  int bufferMs = 20;             // the samples the server holds for the stream at most
+  int blockMs = 10;              // what the server asks for at a time
+  int idleMs = 2000;             // the stream is corked after this long without sound
+  int connectMs = 1000;          // a server that has not taken the stream by then is not used
+  // Called on the generator's thread after each block with the time it was rendered, its first
+  // sample, its samples and the sample rate (for measuring the device).
+  std::function<void(int64_t nowNs, int64_t firstSample, std::span<const int16_t> samples,
+                     int sampleRate)>
+      onBlock;
+};
+
+// What plays the tones when no PulseAudio server takes them.
+using ToneFallback = std::function<std::unique_ptr<ToneOutput>()>;
+
+// The generator on the server, or null where libpulse is not installed (or not built in). It
+// connects on a thread of its own: neither this call nor any switch waits for the server. When
+// the server cannot be reached, does not answer within the connection time, or goes away, the
+// next switch opens `fallback` and every switch from then on, with those still waiting, goes
+// there. Nothing is printed and no signal handler installed.
+std::unique_ptr<ToneOutput> OpenPulseToneOutput(const PulseToneOptions& options,
+                                                ToneFallback fallback);
+
+}  // namespace temiros

@@ -1,0 +1,279 @@
+// The tone generator on a PulseAudio server: a private server with a null sink, started by the
+// test (Debian's pulseaudio), and servers that cannot be reached or never answer.
+#include "platform/audio/pulse_tone_output.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "audio/wave_analysis.h"
+#include "platform/audio/tone_schedule.h"
+
+namespace temiros {
+namespace {
+
+#ifdef TEMIROS_HAVE_PULSE
+
+using std::chrono::milliseconds;
+
+// A directory of the test's own, removed at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "pulse_tone_test.XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Debian's PulseAudio with one null sink, its own runtime directory and socket and none of the
+// user's configuration, as bench/pulse_server.bash starts it. Address() is empty when it is not
+// installed or does not start.
+class PrivatePulseServer {
+ public:
+  PrivatePulseServer() {
+    if (dir_.Path().empty()) return;
+    const std::string socket = dir_.Path() + "/native";
+    const std::string home = dir_.Path() + "/home";
+    std::filesystem::create_directory(home);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("XDG_RUNTIME_DIR", dir_.Path().c_str(), 1);
+      setenv("HOME", home.c_str(), 1);
+      const std::string log = "--log-target=file:" + dir_.Path() + "/log";
+      const std::string native =
+          "module-native-protocol-unix socket=" + socket + " auth-anonymous=1";
+      execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+             "--use-pid-file=no", log.c_str(), "-L",
+             "module-null-sink sink_name=test rate=48000 norewinds=1", "-L", native.c_str(),
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 200 && pid_ > 0; ++i) {
+      if (std::filesystem::exists(socket)) {
+        address_ = "unix:" + socket;
+        break;
+      }
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+      std::this_thread::sleep_for(milliseconds(25));
+    }
+  }
+  ~PrivatePulseServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  const std::string& Address() const { return address_; }
+
+ private:
+  TempDir dir_;
+  pid_t pid_ = -1;
+  std::string address_;
+};
+
+// What a fallback generator was given, in order.
+struct Recorded {
+  std::mutex mutex;
+  std::vector<ToneEvent> events;
+  int opened = 0;
+};
+
+class RecordingOutput : public ToneOutput {
+ public:
+  explicit RecordingOutput(Recorded& recorded) : recorded_(recorded) {}
+  void SoundAt(int hz, int64_t atNs) override { Add({atNs, hz}); }
+  void NoSoundAt(int64_t atNs) override { Add({atNs, 0}); }
+
+ private:
+  void Add(const ToneEvent& event) {
+    std::lock_guard<std::mutex> lock(recorded_.mutex);
+    recorded_.events.push_back(event);
+  }
+  Recorded& recorded_;
+};
+
+ToneFallback RecordingFallback(Recorded& recorded) {
+  return [&recorded]() -> std::unique_ptr<ToneOutput> {
+    ++recorded.opened;
+    return std::make_unique<RecordingOutput>(recorded);
+  };
+}
+
+// The stream as the server was given it, block by block, with the time of each block.
+struct Capture {
+  std::mutex mutex;
+  std::vector<int16_t> samples;
+  std::vector<int64_t> blockTimes;
+  int sampleRate = 0;
+
+  void Take(int64_t nowNs, int64_t first, std::span<const int16_t> block, int rate) {
+    std::lock_guard<std::mutex> lock(mutex);
+    sampleRate = rate;
+    blockTimes.push_back(nowNs);
+    samples.resize(static_cast<size_t>(first));
+    samples.insert(samples.end(), block.begin(), block.end());
+  }
+  int64_t BlocksBetween(int64_t fromNs, int64_t toNs) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::count_if(blockTimes.begin(), blockTimes.end(),
+                         [&](int64_t t) { return t >= fromNs && t < toNs; });
+  }
+};
+
+// Each tone is played for the time between its switches, to the sample, at its frequency,
+// whatever the server asks for at a time; once the game says that it is quiet the stream is
+// corked as soon as the tone has played out (nothing is rendered for the rest of the quiet),
+// and the next tone uncorks it. Without that word the stream runs on for the idle time.
+TEST(PulseToneOutput, PlaysEachToneExactlyAndCorksInAQuiet) {
+  PrivatePulseServer server;
+  if (server.Address().empty()) GTEST_SKIP() << "no PulseAudio server could be started";
+  Capture capture;
+  Recorded fallback;
+  PulseToneOptions options;
+  options.server = server.Address().c_str();
+  options.onBlock = [&capture](int64_t nowNs, int64_t first, std::span<const int16_t> block,
+                               int rate) { capture.Take(nowNs, first, block, rate); };
+  struct Played {
+    int hz;
+    int64_t onNs, offNs;
+    int64_t quietNs, afterNs;
+  };
+  std::vector<Played> played;
+  int64_t idleStartNs = 0;
+  testing::internal::CaptureStderr();
+  {
+    std::unique_ptr<ToneOutput> tones = OpenPulseToneOutput(options, RecordingFallback(fallback));
+    ASSERT_NE(tones, nullptr);
+    std::this_thread::sleep_for(milliseconds(200));
+    for (const auto& [hz, ms] : {std::pair{1000, 1}, {500, 13}, {25, 90}}) {
+      Played p{hz, MonotonicNs(), 0, 0, 0};
+      tones->SoundAt(hz, p.onNs);
+      std::this_thread::sleep_for(milliseconds(ms));
+      p.offNs = MonotonicNs();
+      tones->NoSoundAt(p.offNs);
+      p.quietNs = MonotonicNs();
+      tones->QuietUntil(p.quietNs + 5'000'000'000);
+      std::this_thread::sleep_for(milliseconds(400));
+      p.afterNs = MonotonicNs();
+      played.push_back(p);
+    }
+    tones->Sound(500);
+    std::this_thread::sleep_for(milliseconds(5));
+    tones->NoSound();
+    idleStartNs = MonotonicNs();
+    std::this_thread::sleep_for(milliseconds(400));
+    EXPECT_GT(capture.BlocksBetween(idleStartNs + 300'000'000, MonotonicNs()), 0)
+        << "the stream was corked without a quiet";
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(fallback.opened, 0) << "the server did not take the stream";
+
+  // From 200 ms after each quiet (the tone, the server's buffer and the corking take a few
+  // tens of milliseconds) nothing is rendered until the next tone.
+  for (const Played& p : played) {
+    EXPECT_EQ(capture.BlocksBetween(p.quietNs + 200'000'000, p.afterNs), 0);
+  }
+  std::lock_guard<std::mutex> lock(capture.mutex);
+  const std::vector<SoundRun> runs = FindRuns<int16_t>(capture.samples, 16);
+  ASSERT_EQ(runs.size(), played.size() + 1);
+  for (size_t i = 0; i < played.size(); ++i) {
+    SCOPED_TRACE(played[i].hz);
+    const Played& p = played[i];
+    EXPECT_EQ(runs[i].Length(),
+              std::llround(static_cast<double>(p.offNs - p.onNs) * capture.sampleRate / 1e9));
+    EXPECT_NEAR(SquareHz<int16_t>(capture.samples, runs[i].first, runs[i].end, capture.sampleRate),
+                p.hz, p.hz * 0.005);
+  }
+}
+
+// A socket nobody listens on, and one that takes the connection but never answers: the switches
+// made meanwhile and all after them go to the fallback, in order; nothing is printed, and the
+// generator ends at once.
+TEST(PulseToneOutput, ServerThatCannotBeUsedLeavesTheTonesToTheFallback) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string silent = dir.Path() + "/silent";
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(silent.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, silent.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+
+  const std::pair<const char*, std::string> servers[] = {
+      {"nobody listens", "unix:" + dir.Path() + "/absent"},
+      {"never answers", "unix:" + silent},
+  };
+  for (const auto& [name, server] : servers) {
+    SCOPED_TRACE(name);
+    Recorded fallback;
+    PulseToneOptions options;
+    options.server = server.c_str();
+    options.connectMs = 200;
+    testing::internal::CaptureStderr();
+    const int64_t t0 = MonotonicNs();
+    {
+      std::unique_ptr<ToneOutput> tones = OpenPulseToneOutput(options, RecordingFallback(fallback));
+      ASSERT_NE(tones, nullptr);
+      tones->SoundAt(500, t0);
+      std::this_thread::sleep_for(milliseconds(400));
+      tones->NoSoundAt(t0 + 1);
+      tones->SoundAt(1000, t0 + 2);
+      tones->NoSoundAt(t0 + 3);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fallback.opened, 1);
+    std::lock_guard<std::mutex> lock(fallback.mutex);
+    constexpr int kHz[] = {500, 0, 1000, 0};
+    ASSERT_EQ(fallback.events.size(), std::size(kHz));
+    for (size_t i = 0; i < std::size(kHz); ++i) {
+      EXPECT_EQ(fallback.events[i].atNs, t0 + static_cast<int64_t>(i));
+      EXPECT_EQ(fallback.events[i].hz, kHz[i]);
+    }
+  }
+  close(listener);
+}
+
+#else
+
+TEST(PulseToneOutput, WithoutLibpulseThereIsNoServer) {
+  EXPECT_EQ(OpenPulseToneOutput({}, nullptr), nullptr);
+}
+
+#endif
+
+}  // namespace
+}  // namespace temiros
