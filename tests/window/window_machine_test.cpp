@@ -166,9 +166,13 @@ TEST_F(WindowMachineTest, FramesArePresentedOnlyWhenTheScreenChanged) {
   screen_.PutText("x");
   machine_->Delay(1);
   EXPECT_EQ(presented_, first + 1);
-  // A shown cursor blinks: its phases are presented while the program waits.
+  // A shown cursor blinks: its phases are presented while the program waits. Four turns take
+  // about half a second; a loaded machine (Wine under a parallel test run) may wake late, so the
+  // wait goes on in short pauses for up to three seconds.
   screen_.CursorOn();
-  machine_->Delay(600);
+  for (int waited = 0; waited < 3000 && presented_ < first + 1 + 4; waited += 100) {
+    machine_->Delay(100);
+  }
   EXPECT_GE(presented_, first + 1 + 4);
 }
 
