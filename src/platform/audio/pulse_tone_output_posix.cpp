@@ -206,8 +206,8 @@ class Link {
   // the stream's buffer has room for one; the whole of the stream's latency, the server's
   // and the sink's included, is kept near the buffer's length.
   void OpenStream() {
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<uint32_t>(options_.sampleRate), 1};
-    paStream_ = pa_.stream_new(context_, "tones", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16NE, static_cast<uint32_t>(options_.sampleRate), 1};
+    paStream_ = pa_.stream_new(context_, "tones", &format, nullptr);
     if (paStream_ == nullptr) return Fail();
     pa_.stream_set_state_callback(paStream_, &Link::OnStreamState, this);
     pa_.stream_set_write_callback(paStream_, &Link::OnWritable, this);
