@@ -28,6 +28,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "server/journal_parts.h"
+
 namespace temiros::server {
 
 class IdJournal {
@@ -37,7 +39,6 @@ class IdJournal {
   static constexpr const char* kFileName = "temiros-server.journal";
 
   IdJournal() = default;
-  ~IdJournal();
   IdJournal(const IdJournal&) = delete;
   IdJournal& operator=(const IdJournal&) = delete;
 
@@ -71,8 +72,6 @@ class IdJournal {
     long long sizeBefore = 0;
   };
 
-  std::error_code Lock();
-  void Unlock();
   std::error_code CatchUp();
   void Apply(std::string_view record);
   std::error_code Write(const std::string& record, bool sync);
@@ -80,10 +79,7 @@ class IdJournal {
   bool LineIsInFile(const Intent& intent) const;
 
   std::mutex mutex_;  // fcntl locks are the process's: threads take turns here first
-  int directory_ = -1;
-  int fd_ = -1;
-  long long read_ = 0;  // how far the journal has been read, up to its last whole record
-  bool torn_ = false;   // the journal ends in part of a record
+  JournalFile file_;
   std::unordered_map<std::string, std::string> stored_;  // id -> line
   std::optional<Intent> intent_;                         // the last intent without its outcome
 };

@@ -1,5 +1,5 @@
-// The journal on POSIX systems: one descriptor opened for appending, whole-file fcntl locks,
-// fdatasync for the intent records.
+// The journal of stored ids on POSIX systems: the file, its lock and its records are a
+// JournalFile (journal_parts.h); what is here is what the records mean.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,46 +15,24 @@ namespace temiros::server {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr size_t kReadChunk = 64 * 1024;
 
 }  // namespace
 
-IdJournal::~IdJournal() {
-  if (fd_ >= 0) close(fd_);
-  if (directory_ >= 0) close(directory_);
-}
-
 std::error_code IdJournal::Open() {
-  directory_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory_ < 0) return ErrorOf(errno);
-  fd_ = openat(directory_, kFileName, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd_ < 0) return ErrorOf(errno);
-  if (fsync(directory_) != 0) return ErrorOf(errno);
-  struct stat st {};
-  if (fstat(fd_, &st) != 0) return ErrorOf(errno);
-  if (!S_ISREG(st.st_mode)) return ErrorOf(EINVAL);
+  if (const std::error_code e = file_.Open(kFileName)) return e;
   std::lock_guard guard(mutex_);
-  if (const std::error_code e = Lock()) return e;
+  if (const std::error_code e = file_.Lock()) return e;
   const std::error_code e = CatchUp();
-  Unlock();
+  file_.Unlock();
   return e;
 }
 
-std::error_code IdJournal::Lock() {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  while (fcntl(fd_, F_SETLKW, &lock) != 0) {
-    if (errno != EINTR) return ErrorOf(errno);
-  }
-  return {};
+std::error_code IdJournal::CatchUp() {
+  return file_.CatchUp([this](std::string_view record) { Apply(record); });
 }
 
-void IdJournal::Unlock() {
-  struct flock lock {};
-  lock.l_type = F_UNLCK;
-  lock.l_whence = SEEK_SET;
-  fcntl(fd_, F_SETLK, &lock);
+std::error_code IdJournal::Write(const std::string& record, bool sync) {
+  return file_.Write(record, sync, [this](std::string_view record) { Apply(record); });
 }
 
 void IdJournal::Apply(std::string_view record) {
@@ -82,47 +60,9 @@ void IdJournal::Apply(std::string_view record) {
   }
 }
 
-std::error_code IdJournal::CatchUp() {
-  std::vector<char> chunk(kReadChunk);
-  std::string pending;  // a record begun in the chunk before
-  long long offset = read_;
-  for (;;) {
-    const ssize_t n = ReadAt(fd_, chunk.data(), chunk.size(), offset);
-    if (n < 0) return ErrorOf(errno);
-    if (n == 0) break;
-    offset += n;
-    std::string_view data(chunk.data(), static_cast<size_t>(n));
-    for (size_t end; (end = data.find('\n')) != std::string_view::npos;) {
-      pending.append(data.substr(0, end));
-      Apply(pending);
-      read_ += static_cast<long long>(pending.size()) + 1;
-      pending.clear();
-      data.remove_prefix(end + 1);
-    }
-    pending.append(data);
-  }
-  torn_ = !pending.empty();
-  return {};
-}
-
-std::error_code IdJournal::Write(const std::string& record, bool sync) {
-  // A torn record is ended first, as a line of its own, so the new record stands on its own.
-  const std::string bytes = (torn_ ? "\n" : "") + record + "\n";
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(fd_, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return ErrorOf(n < 0 ? errno : EIO);
-    written += static_cast<size_t>(n);
-  }
-  torn_ = false;
-  if (sync && fdatasync(fd_) != 0) return ErrorOf(errno);
-  return CatchUp();
-}
-
 bool IdJournal::LineIsInFile(const Intent& intent) const {
-  const int fd =
-      openat(directory_, intent.fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = openat(file_.Directory(), intent.fileName.c_str(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   std::string tail;
@@ -157,7 +97,7 @@ IdJournal::Outcome IdJournal::StoreOnce(std::string_view id, std::string_view li
                                         const std::function<std::error_code()>& append) {
   std::lock_guard guard(mutex_);
   Outcome outcome;
-  if (fd_ < 0) {
+  if (!file_.IsOpen()) {
     outcome.error = ErrorOf(EBADF);
     return outcome;
   }
@@ -172,7 +112,7 @@ IdJournal::Outcome IdJournal::StoreOnce(std::string_view id, std::string_view li
     outcome.error = ErrorOf(EINVAL);
     return outcome;
   }
-  if ((outcome.error = Lock())) return outcome;
+  if ((outcome.error = file_.Lock())) return outcome;
   [&] {
     if ((outcome.error = CatchUp())) return;
     if (intent_ && (outcome.error = ResolveIntent())) return;
@@ -181,7 +121,8 @@ IdJournal::Outcome IdJournal::StoreOnce(std::string_view id, std::string_view li
       return;
     }
     struct stat st {};
-    const bool existed = fstatat(directory_, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool existed =
+        fstatat(file_.Directory(), fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     const long long sizeBefore = existed ? st.st_size : 0;
     const std::string size = std::to_string(sizeBefore);
     const std::string name = Hex(fileName);
@@ -198,14 +139,14 @@ IdJournal::Outcome IdJournal::StoreOnce(std::string_view id, std::string_view li
     // line away with the name of the file that holds it. The line is in the file all the same,
     // so it counts as stored: sent again, it is answered as stored before.
     std::error_code named;
-    if (!appended && !existed && fsync(directory_) != 0) named = ErrorOf(errno);
+    if (!appended && !existed && fsync(file_.Directory()) != 0) named = ErrorOf(errno);
     std::string result = appended ? "X " : "S ";
     result.append(id);
     outcome.error = Write(result, false);
     if (appended) outcome.error = appended;
     if (named) outcome.error = named;
   }();
-  Unlock();
+  file_.Unlock();
   return outcome;
 }
 

@@ -28,6 +28,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "server/journal_parts.h"
+
 namespace temiros::server {
 
 class RecordJournal {
@@ -36,7 +38,6 @@ class RecordJournal {
   static constexpr const char* kFileName = "temiros-server.records";
 
   RecordJournal() = default;
-  ~RecordJournal();
   RecordJournal(const RecordJournal&) = delete;
   RecordJournal& operator=(const RecordJournal&) = delete;
 
@@ -80,8 +81,6 @@ class RecordJournal {
     long long sizeBefore = 0;  // of the file
   };
 
-  std::error_code Lock();
-  void Unlock();
   std::error_code CatchUp();
   void Apply(std::string_view record);
   std::error_code Write(const std::string& record, bool sync);
@@ -89,10 +88,7 @@ class RecordJournal {
   bool ChunkIsInFile(const Intent& intent) const;
 
   std::mutex mutex_;  // fcntl locks are the process's: threads take turns here first
-  int directory_ = -1;
-  int fd_ = -1;
-  long long read_ = 0;  // how far the journal has been read, up to its last whole record
-  bool torn_ = false;   // the journal ends in part of a record
+  JournalFile file_;
   std::unordered_map<std::string, Game> games_;
   std::optional<Intent> intent_;  // the last intent without its outcome
 };

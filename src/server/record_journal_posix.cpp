@@ -1,5 +1,5 @@
-// The record journal on POSIX systems: one descriptor opened for appending, whole-file fcntl
-// locks, fdatasync for the intent records.
+// The record journal on POSIX systems: the file, its lock and its records are a JournalFile
+// (journal_parts.h); what is here is what the records mean.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +15,6 @@
 
 namespace temiros::server {
 namespace {
-
-constexpr size_t kReadChunk = 64 * 1024;
 
 // FNV-1a: enough to tell whether the bytes at the end of a file are the chunk of an intent.
 uint64_t HashOf(std::string_view bytes) {
@@ -36,42 +34,21 @@ bool NumberOf(std::string_view text, Number& value, int base = 10) {
 
 }  // namespace
 
-RecordJournal::~RecordJournal() {
-  if (fd_ >= 0) close(fd_);
-  if (directory_ >= 0) close(directory_);
-}
-
 std::error_code RecordJournal::Open() {
-  directory_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory_ < 0) return ErrorOf(errno);
-  fd_ = openat(directory_, kFileName, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd_ < 0) return ErrorOf(errno);
-  if (fsync(directory_) != 0) return ErrorOf(errno);
-  struct stat st {};
-  if (fstat(fd_, &st) != 0) return ErrorOf(errno);
-  if (!S_ISREG(st.st_mode)) return ErrorOf(EINVAL);
+  if (const std::error_code e = file_.Open(kFileName)) return e;
   std::lock_guard guard(mutex_);
-  if (const std::error_code e = Lock()) return e;
+  if (const std::error_code e = file_.Lock()) return e;
   const std::error_code e = CatchUp();
-  Unlock();
+  file_.Unlock();
   return e;
 }
 
-std::error_code RecordJournal::Lock() {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  while (fcntl(fd_, F_SETLKW, &lock) != 0) {
-    if (errno != EINTR) return ErrorOf(errno);
-  }
-  return {};
+std::error_code RecordJournal::CatchUp() {
+  return file_.CatchUp([this](std::string_view record) { Apply(record); });
 }
 
-void RecordJournal::Unlock() {
-  struct flock lock {};
-  lock.l_type = F_UNLCK;
-  lock.l_whence = SEEK_SET;
-  fcntl(fd_, F_SETLK, &lock);
+std::error_code RecordJournal::Write(const std::string& record, bool sync) {
+  return file_.Write(record, sync, [this](std::string_view record) { Apply(record); });
 }
 
 void RecordJournal::Apply(std::string_view record) {
@@ -102,46 +79,9 @@ void RecordJournal::Apply(std::string_view record) {
   }
 }
 
-std::error_code RecordJournal::CatchUp() {
-  std::vector<char> chunk(kReadChunk);
-  std::string pending;  // a record begun in the chunk before
-  long long offset = read_;
-  for (;;) {
-    const ssize_t n = ReadAt(fd_, chunk.data(), chunk.size(), offset);
-    if (n < 0) return ErrorOf(errno);
-    if (n == 0) break;
-    offset += n;
-    std::string_view data(chunk.data(), static_cast<size_t>(n));
-    for (size_t end; (end = data.find('\n')) != std::string_view::npos;) {
-      pending.append(data.substr(0, end));
-      Apply(pending);
-      read_ += static_cast<long long>(pending.size()) + 1;
-      pending.clear();
-      data.remove_prefix(end + 1);
-    }
-    pending.append(data);
-  }
-  torn_ = !pending.empty();
-  return {};
-}
-
-std::error_code RecordJournal::Write(const std::string& record, bool sync) {
-  const std::string bytes = (torn_ ? "\n" : "") + record + "\n";
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(fd_, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return ErrorOf(n < 0 ? errno : EIO);
-    written += static_cast<size_t>(n);
-  }
-  torn_ = false;
-  if (sync && fdatasync(fd_) != 0) return ErrorOf(errno);
-  return CatchUp();
-}
-
 bool RecordJournal::ChunkIsInFile(const Intent& intent) const {
-  const int fd =
-      openat(directory_, intent.fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = openat(file_.Directory(), intent.fileName.c_str(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   std::string bytes;
@@ -171,7 +111,7 @@ RecordJournal::Outcome RecordJournal::StoreChunk(
     const std::function<std::error_code(const std::string&)>& append) {
   std::lock_guard guard(mutex_);
   Outcome outcome;
-  if (fd_ < 0) {
+  if (!file_.IsOpen()) {
     outcome.error = ErrorOf(EBADF);
     return outcome;
   }
@@ -182,7 +122,7 @@ RecordJournal::Outcome RecordJournal::StoreChunk(
     outcome.error = ErrorOf(EINVAL);
     return outcome;
   }
-  if ((outcome.error = Lock())) return outcome;
+  if ((outcome.error = file_.Lock())) return outcome;
   [&] {
     if ((outcome.error = CatchUp())) return;
     if (intent_ && (outcome.error = ResolveIntent())) return;
@@ -205,7 +145,7 @@ RecordJournal::Outcome RecordJournal::StoreChunk(
     }
     struct stat st {};
     const bool existed =
-        fstatat(directory_, outcome.fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        fstatat(file_.Directory(), outcome.fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashOf(chunk)));
     const std::string intent =
@@ -215,13 +155,13 @@ RecordJournal::Outcome RecordJournal::StoreChunk(
     const std::error_code appended = append(outcome.fileName);
     // A new file's name is synced with its folder, as for a results file (id_journal_posix.cpp).
     std::error_code named;
-    if (!appended && !existed && fsync(directory_) != 0) named = ErrorOf(errno);
+    if (!appended && !existed && fsync(file_.Directory()) != 0) named = ErrorOf(errno);
     outcome.error = Write((appended ? "X " : "S ") + std::string(id), false);
     if (appended) outcome.error = appended;
     if (named) outcome.error = named;
     if (!appended) outcome.size = end;
   }();
-  Unlock();
+  file_.Unlock();
   return outcome;
 }
 
