@@ -271,6 +271,24 @@ int RunServer(const std::vector<std::string>& args) {
     return a.status;
   });
 
+  // Reads a post's body of at most limit bytes, whose headers were checked; false, with the
+  // refusal answered, when it ended before its Content-Length.
+  const auto readBody = [&](const httplib::ContentReader& read, size_t limit,
+                            const ResultPost& post, httplib::Response& res, std::string& body) {
+    const bool whole = read([&](const char* data, size_t length) {
+      if (body.size() + length > limit) return false;
+      body.append(data, length);
+      return true;
+    });
+    notes.bytesIn = body.size();
+    if (whole && body.size() == *post.length) return true;
+    Answer cut;
+    cut.status = 400;
+    cut.text = "the body ended before its Content-Length";
+    RefuseUnread(res, cut);
+    return false;
+  };
+
   server.Post("/results", [&](const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& read) {
     const ResultPost post = PostOf(req, o.addressHeader);
@@ -278,18 +296,7 @@ int RunServer(const std::vector<std::string>& args) {
     const Answer checked = intake.CheckHeaders(post, RateLimit::Clock::now());
     if (checked.status != 0) return RefuseUnread(res, checked);
     std::string body;
-    const bool whole = read([&](const char* data, size_t length) {
-      if (body.size() + length > kLargestBody) return false;
-      body.append(data, length);
-      return true;
-    });
-    notes.bytesIn = body.size();
-    if (!whole || body.size() != *post.length) {
-      Answer cut;
-      cut.status = 400;
-      cut.text = "the body ended before its Content-Length";
-      return RefuseUnread(res, cut);
-    }
+    if (!readBody(read, kLargestBody, post, res, body)) return;
     Reply(res, intake.Take(post, body));
   });
 
@@ -301,18 +308,7 @@ int RunServer(const std::vector<std::string>& args) {
     const Answer checked = records.CheckHeaders(post, offset, RateLimit::Clock::now());
     if (checked.status != 0) return RefuseUnread(res, checked);
     std::string body;
-    const bool whole = read([&](const char* data, size_t length) {
-      if (body.size() + length > kLargestRecordChunk) return false;
-      body.append(data, length);
-      return true;
-    });
-    notes.bytesIn = body.size();
-    if (!whole || body.size() != *post.length) {
-      Answer cut;
-      cut.status = 400;
-      cut.text = "the body ended before its Content-Length";
-      return RefuseUnread(res, cut);
-    }
+    if (!readBody(read, kLargestRecordChunk, post, res, body)) return;
     Reply(res, records.Take(post, *offset, body));
   });
 
