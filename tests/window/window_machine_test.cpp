@@ -218,23 +218,38 @@ TEST_F(WindowMachineTest, EveryBlinkShowsTheScreenAsDrawnWholeAtOnePhase) {
   screen_.SetBackColor(1);
   screen_.GotoXY(30, 12);
   screen_.PutText("Subject: ");
-  machine_->Delay(900);
+  // The turns of the cursor's phase (even looks) and of the blink's (looks / 2) so far.
+  int cursorTurns = 0;
+  int blinkTurns = 0;
+  const auto countTurns = [&] {
+    cursorTurns = 0;
+    blinkTurns = 0;
+    for (size_t i = 1; i < looks.size(); ++i) {
+      cursorTurns += (looks[i] % 2) != (looks[i - 1] % 2);
+      blinkTurns += (looks[i] / 2) != (looks[i - 1] / 2);
+    }
+  };
+  // Waits ms, then on in short pauses (for up to three seconds) until the phases have turned as
+  // often as asked: a loaded machine (Wine beside a parallel test run) may wake late.
+  const auto waitForTurns = [&](int ms, int cursor, int blink) {
+    machine_->Delay(ms);
+    countTurns();
+    for (int waited = 0; waited < 3000 && (cursorTurns < cursor || blinkTurns < blink);
+         waited += 100) {
+      machine_->Delay(100);
+      countTurns();
+    }
+  };
+  // A shown cursor turns every 114 ms, the blink every 229 ms: about 8 and 4 turns in 900 ms.
+  waitForTurns(900, 4, 2);
   // The cursor moves on: its old cell loses it, the new one blinks from there.
   screen_.PutText("S");
-  machine_->Delay(900);
+  waitForTurns(900, 8, 4);
   screen_.CursorOff();
-  machine_->Delay(300);
+  waitForTurns(300, 8, 5);
 
   ASSERT_GE(looks.size(), 10u);
   for (size_t i = 0; i < looks.size(); ++i) EXPECT_GE(looks[i], 0) << "frame " << i;
-  int cursorTurns = 0;
-  int blinkTurns = 0;
-  for (size_t i = 1; i < looks.size(); ++i) {
-    cursorTurns += (looks[i] % 2) != (looks[i - 1] % 2);
-    blinkTurns += (looks[i] / 2) != (looks[i - 1] / 2);
-  }
-  // 1.8 s of a shown cursor turning every 114 ms (15 turns), 2.1 s of blinking turning every
-  // 229 ms (9 turns); a slow machine may see a phase late, and so miss a turn now and then.
   EXPECT_GE(cursorTurns, 8);
   EXPECT_GE(blinkTurns, 5);
 }
