@@ -7,7 +7,7 @@
 //
 //   bench_tone_latency [--driver NAME] [--clicks N] [--buzzes N] [--beeps N]
 //                      [--buffer SAMPLES] [--latency MS] [--idle-close MS] [--file PATH]
-//                      [--pulse-buffer MS] [--pulse-block MS]
+//                      [--pulse-sink MS] [--pulse-ahead MS]
 //
 // It plays N clicks (1000 Hz for 1 ms, gaps of 2..9 ms), N buzzes (25 Hz for 500 ms), then,
 // after a silence long enough for the device to be closed, N beeps of 500 Hz a second apart,
@@ -144,10 +144,10 @@ int main(int argc, char** argv) {
       options.latencyMs = std::atoi(value);
     } else if (flag == "--file") {
       file = value;
-    } else if (flag == "--pulse-buffer") {
-      pulse.bufferMs = std::atoi(value);
-    } else if (flag == "--pulse-block") {
-      pulse.blockMs = std::atoi(value);
+    } else if (flag == "--pulse-sink") {
+      pulse.sinkMs = std::atoi(value);
+    } else if (flag == "--pulse-ahead") {
+      pulse.aheadMs = std::atoi(value);
     } else {
       std::fprintf(stderr, "unknown option %s\n", flag.c_str());
       return 2;
@@ -169,7 +169,6 @@ int main(int argc, char** argv) {
   };
   const bool direct = driver == "libpulse";
   pulse.latencyMs = options.latencyMs;
-  pulse.idleMs = options.idleCloseMs;
   pulse.onBlock = options.onBlock;
 
   std::vector<Played> played;
@@ -238,9 +237,9 @@ int main(int argc, char** argv) {
 
   if (direct) {
     std::printf(
-        "driver %s, %d Hz, blocks of %d ms in a buffer of %d ms, latency setting %d ms, corked "
-        "after %d ms of silence\n",
-        driver.c_str(), sampleRate, pulse.blockMs, pulse.bufferMs, pulse.latencyMs, pulse.idleMs);
+        "driver %s, %d Hz, written %d ms ahead, sink time %d ms, latency setting %d ms, corked "
+        "once played\n",
+        driver.c_str(), sampleRate, pulse.aheadMs, pulse.sinkMs, pulse.latencyMs);
   } else {
     std::printf(
         "driver %s, %d Hz, %d samples per block (%.2f ms), latency setting %d ms, closed "

@@ -151,11 +151,11 @@ struct Capture {
   }
 };
 
-// Each tone is played for the time between its switches, to the sample, at its frequency,
-// whatever the server asks for at a time; once the game says that it is quiet the stream is
-// corked as soon as the tone has played out (nothing is rendered for the rest of the quiet),
-// and the next tone uncorks it. Without that word the stream runs on for the idle time.
-TEST(PulseToneOutput, PlaysEachToneExactlyAndCorksInAQuiet) {
+// Each tone is played for the time between its switches, to the sample, at its frequency: a
+// click, a beep, a buzz shorter than what is written ahead and one longer (written on as it
+// goes on). Once a tone has played out the stream is corked: nothing is written until the
+// next tone, which uncorks it.
+TEST(PulseToneOutput, PlaysEachToneExactlyAndCorksOnceItHasPlayed) {
   PrivatePulseServer server;
   if (server.Address().empty()) GTEST_SKIP() << "no PulseAudio server could be started";
   Capture capture;
@@ -166,47 +166,36 @@ TEST(PulseToneOutput, PlaysEachToneExactlyAndCorksInAQuiet) {
                                int rate) { capture.Take(nowNs, first, block, rate); };
   struct Played {
     int hz;
-    int64_t onNs, offNs;
-    int64_t quietNs, afterNs;
+    int64_t onNs, offNs, afterNs;
   };
   std::vector<Played> played;
-  int64_t idleStartNs = 0;
   testing::internal::CaptureStderr();
   {
     std::unique_ptr<ToneOutput> tones = OpenPulseToneOutput(options, RecordingFallback(fallback));
     ASSERT_NE(tones, nullptr);
     std::this_thread::sleep_for(milliseconds(200));
-    for (const auto& [hz, ms] : {std::pair{1000, 1}, {500, 13}, {25, 90}}) {
-      Played p{hz, MonotonicNs(), 0, 0, 0};
+    for (const auto& [hz, ms] : {std::pair{1000, 1}, {500, 13}, {25, 90}, {250, 350}}) {
+      Played p{hz, MonotonicNs(), 0, 0};
       tones->SoundAt(hz, p.onNs);
       std::this_thread::sleep_for(milliseconds(ms));
       p.offNs = MonotonicNs();
       tones->NoSoundAt(p.offNs);
-      p.quietNs = MonotonicNs();
-      tones->QuietUntil(p.quietNs + 5'000'000'000);
       std::this_thread::sleep_for(milliseconds(400));
       p.afterNs = MonotonicNs();
       played.push_back(p);
     }
-    tones->Sound(500);
-    std::this_thread::sleep_for(milliseconds(5));
-    tones->NoSound();
-    idleStartNs = MonotonicNs();
-    std::this_thread::sleep_for(milliseconds(400));
-    EXPECT_GT(capture.BlocksBetween(idleStartNs + 300'000'000, MonotonicNs()), 0)
-        << "the stream was corked without a quiet";
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(fallback.opened, 0) << "the server did not take the stream";
 
-  // From 200 ms after each quiet (the tone, the server's buffer and the corking take a few
-  // tens of milliseconds) nothing is rendered until the next tone.
+  // From 150 ms after each tone (the latency, the sink's buffer and the corking take a few tens
+  // of milliseconds) nothing is written until the next tone.
   for (const Played& p : played) {
-    EXPECT_EQ(capture.BlocksBetween(p.quietNs + 200'000'000, p.afterNs), 0);
+    EXPECT_EQ(capture.BlocksBetween(p.offNs + 150'000'000, p.afterNs), 0);
   }
   std::lock_guard<std::mutex> lock(capture.mutex);
   const std::vector<SoundRun> runs = FindRuns<int16_t>(capture.samples, 16);
-  ASSERT_EQ(runs.size(), played.size() + 1);
+  ASSERT_EQ(runs.size(), played.size());
   for (size_t i = 0; i < played.size(); ++i) {
     SCOPED_TRACE(played[i].hz);
     const Played& p = played[i];
@@ -215,6 +204,47 @@ TEST(PulseToneOutput, PlaysEachToneExactlyAndCorksInAQuiet) {
     EXPECT_NEAR(SquareHz<int16_t>(capture.samples, runs[i].first, runs[i].end, capture.sampleRate),
                 p.hz, p.hz * 0.005);
   }
+}
+
+// A tone that comes while the silence written ahead after the one before has not been played
+// is written over that silence: it starts at its own distance in time from the tone before (not
+// after what was written ahead), and both keep their lengths. The same for a NoSound that comes
+// within what was written ahead of a tone.
+TEST(PulseToneOutput, ASwitchWithinWhatWasWrittenAheadReplacesIt) {
+  PrivatePulseServer server;
+  if (server.Address().empty()) GTEST_SKIP() << "no PulseAudio server could be started";
+  Capture capture;
+  Recorded fallback;
+  PulseToneOptions options;
+  options.server = server.Address().c_str();
+  options.onBlock = [&capture](int64_t nowNs, int64_t first, std::span<const int16_t> block,
+                               int rate) { capture.Take(nowNs, first, block, rate); };
+  int64_t ons[2] = {};
+  int64_t offs[2] = {};
+  {
+    std::unique_ptr<ToneOutput> tones = OpenPulseToneOutput(options, RecordingFallback(fallback));
+    ASSERT_NE(tones, nullptr);
+    std::this_thread::sleep_for(milliseconds(200));
+    for (int i = 0; i < 2; ++i) {
+      ons[i] = MonotonicNs();
+      tones->SoundAt(i == 0 ? 500 : 1000, ons[i]);
+      std::this_thread::sleep_for(milliseconds(6));
+      offs[i] = MonotonicNs();
+      tones->NoSoundAt(offs[i]);
+      std::this_thread::sleep_for(milliseconds(12));
+    }
+    std::this_thread::sleep_for(milliseconds(300));
+  }
+  EXPECT_EQ(fallback.opened, 0) << "the server did not take the stream";
+  std::lock_guard<std::mutex> lock(capture.mutex);
+  const std::vector<SoundRun> runs = FindRuns<int16_t>(capture.samples, 16);
+  ASSERT_EQ(runs.size(), 2u);
+  auto samples = [&capture](int64_t ns) {
+    return std::llround(static_cast<double>(ns) * capture.sampleRate / 1e9);
+  };
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(runs[i].Length(), samples(offs[i] - ons[i]));
+  EXPECT_NEAR(static_cast<double>(runs[1].first - runs[0].first),
+              static_cast<double>(samples(ons[1] - ons[0])), 1.0);
 }
 
 // A socket nobody listens on, and one that takes the connection but never answers: the switches

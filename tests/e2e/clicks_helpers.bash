@@ -19,7 +19,8 @@ clicks_play_whole_game() {
 }
 
 # clicks_check_capture FILE [--channels N]: the capture holds the game's clicks, and every
-# 1000 Hz tone in it lasts whole milliseconds to the sample.
+# 1000 Hz tone in it lasts whole milliseconds to the sample, and every one longer than the
+# game's longest click (2 ms) is a whole chime of 599 ms: a click that sounded on is neither.
 clicks_check_capture() {
   local report
   report="$(python3 "$(dirname "${BASH_SOURCE[0]}")/click_capture.py" "$@")"
@@ -28,4 +29,6 @@ clicks_check_capture() {
     grep -qE '1000 Hz tones ([2-9][0-9]|[0-9]{3,}),' <<< "${report}"
   e2e_check "every 1000 Hz tone lasts whole milliseconds to the sample" \
     grep -q 'not whole milliseconds 0$' <<< "${report}"
+  e2e_check "every 1000 Hz tone longer than 2 ms is a whole chime" \
+    grep -qE '^longer than 2 ms:( 28752)*$' <<< "${report}"
 }

@@ -21,12 +21,11 @@ struct PulseLibrary {
   decltype(&pa_context_unref) context_unref;
   decltype(&pa_stream_new) stream_new;
   decltype(&pa_stream_set_state_callback) stream_set_state_callback;
-  decltype(&pa_stream_set_write_callback) stream_set_write_callback;
   decltype(&pa_stream_connect_playback) stream_connect_playback;
   decltype(&pa_stream_get_state) stream_get_state;
   decltype(&pa_stream_get_sample_spec) stream_get_sample_spec;
-  decltype(&pa_stream_get_buffer_attr) stream_get_buffer_attr;
-  decltype(&pa_stream_writable_size) stream_writable_size;
+  decltype(&pa_stream_update_timing_info) stream_update_timing_info;
+  decltype(&pa_stream_get_timing_info) stream_get_timing_info;
   decltype(&pa_stream_write) stream_write;
   decltype(&pa_stream_cork) stream_cork;
   decltype(&pa_stream_flush) stream_flush;

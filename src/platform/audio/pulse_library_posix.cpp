@@ -30,12 +30,11 @@ bool FindAll(void* library, PulseLibrary& pa) {
          Find(library, "pa_context_unref", pa.context_unref) &&
          Find(library, "pa_stream_new", pa.stream_new) &&
          Find(library, "pa_stream_set_state_callback", pa.stream_set_state_callback) &&
-         Find(library, "pa_stream_set_write_callback", pa.stream_set_write_callback) &&
          Find(library, "pa_stream_connect_playback", pa.stream_connect_playback) &&
          Find(library, "pa_stream_get_state", pa.stream_get_state) &&
          Find(library, "pa_stream_get_sample_spec", pa.stream_get_sample_spec) &&
-         Find(library, "pa_stream_get_buffer_attr", pa.stream_get_buffer_attr) &&
-         Find(library, "pa_stream_writable_size", pa.stream_writable_size) &&
+         Find(library, "pa_stream_update_timing_info", pa.stream_update_timing_info) &&
+         Find(library, "pa_stream_get_timing_info", pa.stream_get_timing_info) &&
          Find(library, "pa_stream_write", pa.stream_write) &&
          Find(library, "pa_stream_cork", pa.stream_cork) &&
          Find(library, "pa_stream_flush", pa.stream_flush) &&

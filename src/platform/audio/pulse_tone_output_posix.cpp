@@ -30,23 +30,35 @@ namespace temiros {
 namespace {
 
 constexpr int64_t kNsPerMs = 1'000'000;
-// Switches waiting for the stream; more only pile up when the server has stopped asking.
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+// Switches waiting for the stream; more only pile up when the server has stopped taking them.
 constexpr size_t kMaxQueued = 4096;
-// A quiet shorter than this keeps the stream running: corking and uncorking cost more.
-constexpr int64_t kShortestRestNs = 200'000'000;
-// Corking drops what the sink has not played yet: the stream is corked this long after the
-// server's buffer has played out the last block that had sound.
-constexpr int64_t kDrainMarginNs = 5'000'000;
+// The server asks for more samples only after this much has been played: the generator writes
+// at times of its own, and each request would only wake it.
+constexpr int64_t kRequestMs = 1000;
+// What a stream that sounds for long is given more of once less than this is left to play.
+constexpr int64_t kRefillNs = 30'000'000;
+// The stream is corked this long after the sink should have played the last sample that could
+// sound, beyond the sink's own buffer: corking drops what has not been played.
+constexpr int64_t kDrainMarginNs = 10'000'000;
+constexpr int64_t kTimerSlackNs = 2'000'000;
+// A switch lands this much later than the sink's own time at the least, so that the thread has
+// time to write it over what was written ahead before the sink mixes those samples.
+constexpr int64_t kWakeAllowanceNs = 10'000'000;
 // How long a stop waits for the generator's thread to leave the server, in steps of kStopStep.
 // A server that holds the thread longer is left to it: the process ends without it.
 constexpr int kStopSteps = 30;
 constexpr auto kStopStep = std::chrono::milliseconds(10);
 
 // The connection, the stream and everything the generator's thread shares with the game
-// thread. The game thread only posts switches (and wakes the thread through a pipe when the
-// stream is corked); the thread runs libpulse's main loop, which sleeps in poll while the stream
-// is corked, and renders each block the server asks for while it runs. No call of the game
-// thread waits for the server.
+// thread. The game thread only posts switches and wakes the thread through a pipe; the thread
+// runs libpulse's main loop, which sleeps in poll between the writes.
+//
+// The stream is corked while nothing sounds. At every switch the thread writes the samples that
+// no later switch can change and, after them, the sound going on as it is for a while ahead;
+// the next switch writes over that from its own sample on, before the sink has taken it. So a
+// beep is a write at its Sound and one at its NoSound, and the stream is corked once it has
+// played out: the server is not asked to wake the thread for every few milliseconds of sound.
 class Link {
  public:
   Link(const PulseLibrary& pa, const PulseToneOptions& options) : pa_(pa), options_(options) {
@@ -83,21 +95,13 @@ class Link {
     bool wake = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      // A server that stopped asking leaves a backlog; only the latest switch still matters.
+      // A server that stopped taking samples leaves a backlog; only the latest switch matters.
       if (incoming_.size() >= kMaxQueued) incoming_.clear();
       incoming_.push_back(event);
-      quietUntil_ = 0;
-      wake = ready_ && !running_;
+      wake = ready_;
     }
     if (wake) Wake();
     return true;
-  }
-
-  // From the game thread: no switch before untilNs. Read at the next block: a corked stream
-  // has nothing to do with it.
-  void QuietUntil(int64_t untilNs) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    quietUntil_ = untilNs;
   }
 
   // From the game thread, once Post has refused a switch: those the server did not take.
@@ -139,12 +143,9 @@ class Link {
     if (mainloop_ == nullptr) return;
     pa_mainloop_api* api = pa_.mainloop_get_api(mainloop_);
     wakeEvent_ = api->io_new(api, wakeFds_[0], PA_IO_EVENT_INPUT, &Link::OnWake, this);
-    timeval deadline{};
-    gettimeofday(&deadline, nullptr);
-    const int64_t us = int64_t{deadline.tv_usec} + int64_t{options_.connectMs} * 1000;
-    deadline.tv_sec += static_cast<time_t>(us / 1'000'000);
-    deadline.tv_usec = static_cast<suseconds_t>(us % 1'000'000);
+    const timeval deadline = WallClockAt(MonotonicNs() + int64_t{options_.connectMs} * kNsPerMs);
     timeout_ = api->time_new(api, &deadline, &Link::OnTimeout, this);
+    timer_ = api->time_new(api, nullptr, &Link::OnTimer, this);
     context_ = pa_.context_new(api, "TEMiROS5");
     if (context_ == nullptr) return Fail();
     pa_.context_set_state_callback(context_, &Link::OnContextState, this);
@@ -156,7 +157,6 @@ class Link {
   void Disconnect() {
     if (paStream_ != nullptr) {
       pa_.stream_set_state_callback(paStream_, nullptr, nullptr);
-      pa_.stream_set_write_callback(paStream_, nullptr, nullptr);
       pa_.stream_disconnect(paStream_);
       pa_.stream_unref(paStream_);
       paStream_ = nullptr;
@@ -171,6 +171,7 @@ class Link {
       pa_mainloop_api* api = pa_.mainloop_get_api(mainloop_);
       if (wakeEvent_ != nullptr) api->io_free(wakeEvent_);
       if (timeout_ != nullptr) api->time_free(timeout_);
+      if (timer_ != nullptr) api->time_free(timer_);
       pa_.mainloop_free(mainloop_);
       mainloop_ = nullptr;
     }
@@ -180,6 +181,15 @@ class Link {
   void Fail() {
     failed_ = true;
     if (mainloop_ != nullptr) pa_.mainloop_quit(mainloop_, 1);
+  }
+
+  // The main loop's timers are set on the wall clock.
+  static timeval WallClockAt(int64_t monotonicNs) {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    const int64_t us = int64_t{now.tv_sec} * 1'000'000 + now.tv_usec +
+                       std::max<int64_t>(0, monotonicNs - MonotonicNs()) / 1000;
+    return {static_cast<time_t>(us / 1'000'000), static_cast<suseconds_t>(us % 1'000'000)};
   }
 
   static void OnTimeout(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
@@ -202,23 +212,23 @@ class Link {
     }
   }
 
-  // Mono 16-bit samples, corked until the first tone. The server asks for a block whenever
-  // the stream's buffer has room for one; the whole of the stream's latency, the server's
-  // and the sink's included, is kept near the buffer's length.
+  // Mono 16-bit samples, corked until the first tone. The sink is asked to keep no more than
+  // the sink time of the stream rendered ahead, so that a switch written over what was given
+  // ahead reaches the samples before they are mixed; the stream itself may hold much more.
   void OpenStream() {
     const pa_sample_spec format{PA_SAMPLE_S16NE, static_cast<uint32_t>(options_.sampleRate), 1};
     paStream_ = pa_.stream_new(context_, "tones", &format, nullptr);
     if (paStream_ == nullptr) return Fail();
     pa_.stream_set_state_callback(paStream_, &Link::OnStreamState, this);
-    pa_.stream_set_write_callback(paStream_, &Link::OnWritable, this);
     const uint32_t bytesPerMs = static_cast<uint32_t>(options_.sampleRate) * 2 / 1000;
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = bytesPerMs * static_cast<uint32_t>(options_.bufferMs);
-    // Playing starts with the first block: the first block after a silence may hold less
-    // than the whole buffer (see WriteBlock).
-    attr.prebuf = bytesPerMs * static_cast<uint32_t>(options_.blockMs);
-    attr.minreq = bytesPerMs * static_cast<uint32_t>(options_.blockMs);
+    // With the latency adjusted, the sink's part is half of what the buffer holds beyond two
+    // requests.
+    attr.minreq = bytesPerMs * static_cast<uint32_t>(kRequestMs);
+    attr.tlength = 2 * attr.minreq + 2 * bytesPerMs * static_cast<uint32_t>(options_.sinkMs);
+    // Playing starts with the first write after a silence.
+    attr.prebuf = bytesPerMs;
     attr.fragsize = static_cast<uint32_t>(-1);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
@@ -245,13 +255,8 @@ class Link {
   void StreamReady() {
     sampleRate_ = static_cast<int>(pa_.stream_get_sample_spec(paStream_)->rate);
     QuietEnds();
-    // What the server holds of the stream, as it has set it up: a block is played out that
-    // long after it was written, and a little more.
-    const pa_buffer_attr* attr = pa_.stream_get_buffer_attr(paStream_);
-    const int64_t bytesPerSecond = int64_t{sampleRate_} * 2;
-    drainNs_ =
-        kDrainMarginNs + (attr != nullptr ? int64_t{attr->tlength} * 1'000'000'000 / bytesPerSecond
-                                          : int64_t{options_.bufferMs} * kNsPerMs);
+    sinkNs_ = int64_t{options_.sinkMs} * kNsPerMs;
+    latencyNs_ = int64_t{options_.latencyMs} * kNsPerMs;
     bool waiting = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -262,85 +267,125 @@ class Link {
     if (waiting) Uncork();
   }
 
+  // What the sink keeps mixed ahead, as set up for the running stream: a sink that cannot keep
+  // as little as asked for (one of a fixed latency) has the switches land later, by as much.
+  static void OnTiming(pa_stream* stream, int success, void* self) {
+    auto* link = static_cast<Link*>(self);
+    const pa_timing_info* timing = link->pa_.stream_get_timing_info(stream);
+    if (success == 0 || timing == nullptr) return;
+    link->sinkNs_ =
+        std::max(link->sinkNs_, static_cast<int64_t>(timing->configured_sink_usec) * 1000);
+    link->latencyNs_ = std::max(link->latencyNs_, link->sinkNs_ + kWakeAllowanceNs);
+  }
+
   static void OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
     auto* link = static_cast<Link*>(self);
     char bytes[64];
     while (read(fd, bytes, sizeof bytes) > 0) {
     }
     bool quit = false;
-    bool start = false;
+    bool waiting = false;
     {
       std::lock_guard<std::mutex> lock(link->mutex_);
       quit = link->quit_;
-      start = link->ready_ && !link->running_ && !link->incoming_.empty();
+      waiting = link->ready_ && !link->incoming_.empty();
     }
     if (quit) {
       link->pa_.mainloop_quit(link->mainloop_, 0);
-    } else if (start) {
-      link->Uncork();
+    } else if (waiting) {
+      if (link->running_) {
+        link->Write();
+      } else {
+        link->Uncork();
+      }
     }
   }
 
-  // A tone after a silence: the stream starts on a clock of its own, and the server gets the
-  // first block at once.
+  static void OnTimer(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    auto* link = static_cast<Link*>(self);
+    if (link->running_) link->Write();
+  }
+
+  // A tone after a silence: the stream starts on a clock of its own, the first write goes
+  // with the uncorking.
   void Uncork() {
-    tones_.Restart(sampleRate_, int64_t{options_.latencyMs} * kNsPerMs);
-    activeNs_ = MonotonicNs();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      running_ = true;
-    }
+    tones_.Restart(sampleRate_, latencyNs_);
+    running_ = true;
+    fresh_ = true;
+    writtenEnd_ = tones_.Position();
     pa_.operation_unref(pa_.stream_cork(paStream_, 0, nullptr, nullptr));
-    WriteBlock();
+    if (!sinkAsked_) {
+      sinkAsked_ = true;
+      pa_.operation_unref(pa_.stream_update_timing_info(paStream_, &Link::OnTiming, this));
+    }
+    Write();
   }
 
-  // Once nothing sounds: what has been played is dropped with the silence after it, and the
-  // server asks for nothing until the next tone.
+  // Once what sounded has been played: what was written ahead is dropped, and nothing more is
+  // written until the next tone.
   void Cork() {
+    running_ = false;
     pa_.operation_unref(pa_.stream_cork(paStream_, 1, nullptr, nullptr));
     pa_.operation_unref(pa_.stream_flush(paStream_, nullptr, nullptr));
   }
 
-  static void OnWritable(pa_stream*, size_t, void* self) {
-    auto* link = static_cast<Link*>(self);
-    if (link->running_) link->WriteBlock();
+  // When the sink plays a sample of this run, by the run's clock.
+  int64_t PlayNs(int64_t sample) const {
+    return runStartNs_ + (sample - runStartSample_) * kNsPerSecond / sampleRate_;
   }
 
-  // Renders as much as the server has room for, up to the last sample that no switch to come
-  // can change (so that each tone keeps its length to the sample however much the server asks
-  // for), then corks the stream once what sounded has been played and nothing more is to come:
-  // at once when the game has said that it is quiet for a while, else after the idle time.
-  void WriteBlock() {
-    const size_t room = pa_.stream_writable_size(paStream_);
-    if (room == static_cast<size_t>(-1)) return;
+  void SetTimer(int64_t atNs) {
+    const timeval at = WallClockAt(atNs);
+    pa_mainloop_api* api = pa_.mainloop_get_api(mainloop_);
+    api->time_restart(timer_, &at);
+  }
+
+  // Places the switches made since the last write and writes, from the first sample that they
+  // may change, the samples that no later switch can change and the sound as it goes on for
+  // the time ahead. Then sets the timer: for more of a sound that goes on, or for the corking
+  // once nothing sounds and the last sample that could sound has been played.
+  void Write() {
     const int64_t nowNs = MonotonicNs();
     const int64_t first = tones_.Position();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       taken_.swap(incoming_);
     }
-    tones_.Begin(nowNs, taken_);
+    if (fresh_) {
+      tones_.Begin(nowNs, taken_);
+      runStartNs_ = nowNs;
+      runStartSample_ = first;
+      fresh_ = false;
+    } else {
+      tones_.Continue(nowNs, taken_);
+    }
+    const bool placed = !taken_.empty();
     taken_.clear();
-    const int64_t settled = std::clamp<int64_t>(tones_.Settled(nowNs), 0, room / 2);
-    block_.resize(static_cast<size_t>(settled));
-    if (!block_.empty()) {
-      tones_.Render(block_);
-      pa_.stream_write(paStream_, block_.data(), block_.size() * 2, nullptr, 0, PA_SEEK_RELATIVE);
-      if (tones_.Active()) activeNs_ = nowNs;
-      if (options_.onBlock) options_.onBlock(nowNs, first, block_, sampleRate_);
-    }
+    const int64_t quietFrom = tones_.QuietFrom();
+    // The main loop's timer may come a little early.
+    if (!placed && quietFrom >= 0 && nowNs + kTimerSlackNs >= corkNs_) return Cork();
 
-    const int64_t idleNs = int64_t{options_.idleMs} * kNsPerMs;
-    bool cork = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const bool resting = quietUntil_ - nowNs >= kShortestRestNs;
-      const int64_t corkAt = activeNs_ + (resting ? drainNs_ : idleNs);
-      cork = !tones_.Sounding() && incoming_.empty() && nowNs >= corkAt;
-      // From here a switch wakes the thread, which uncorks the stream again.
-      if (cork) running_ = false;
+    // A thread that was held up for long catches up a second at a time.
+    const int64_t settled = std::clamp<int64_t>(tones_.Settled(nowNs), 0, sampleRate_);
+    const int64_t ahead = int64_t{options_.aheadMs} * sampleRate_ / 1000;
+    block_.resize(static_cast<size_t>(settled + ahead));
+    const std::span<int16_t> block(block_);
+    tones_.Render(block.first(static_cast<size_t>(settled)));
+    tones_.RenderAhead(block.subspan(static_cast<size_t>(settled)));
+    // Without a new switch what was written ahead stands: only what follows it is sent.
+    const int64_t from = placed ? first : std::min(writtenEnd_, first + settled);
+    const std::span<const int16_t> sent = block.subspan(static_cast<size_t>(from - first));
+    pa_.stream_write(paStream_, sent.data(), sent.size() * 2, nullptr, (from - writtenEnd_) * 2,
+                     PA_SEEK_RELATIVE);
+    writtenEnd_ = first + settled + ahead;
+    if (options_.onBlock) options_.onBlock(PlayNs(from), from, sent, sampleRate_);
+
+    if (quietFrom < 0) {
+      SetTimer(PlayNs(writtenEnd_) - kRefillNs);
+    } else {
+      corkNs_ = PlayNs(quietFrom) + sinkNs_ + kDrainMarginNs;
+      SetTimer(corkNs_);
     }
-    if (cork) Cork();
   }
 
   const PulseLibrary& pa_;
@@ -350,10 +395,8 @@ class Link {
   // Shared between the game thread and the generator's thread.
   std::mutex mutex_;
   std::vector<ToneEvent> incoming_;
-  int64_t quietUntil_ = 0;  // no switch before this (0: one may come at any time)
   bool quit_ = false;
-  bool ready_ = false;    // the stream is set up
-  bool running_ = false;  // the stream is uncorked: the server asks for blocks
+  bool ready_ = false;  // the stream is set up
   std::optional<QuietStderr> quiet_;
   std::atomic<bool> failed_{false};
   std::atomic<bool> finished_{false};
@@ -362,11 +405,19 @@ class Link {
   pa_mainloop* mainloop_ = nullptr;
   pa_io_event* wakeEvent_ = nullptr;
   pa_time_event* timeout_ = nullptr;
+  pa_time_event* timer_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* paStream_ = nullptr;
   int sampleRate_ = 0;
-  int64_t activeNs_ = 0;  // when the stream last had something to sound
-  int64_t drainNs_ = 0;   // from the writing of a block to the end of its playing
+  int64_t sinkNs_ = 0;          // what the sink mixes ahead of playing
+  int64_t latencyNs_ = 0;       // from a switch to its sample, by the stream's clock
+  bool sinkAsked_ = false;      // the sink's time has been asked for
+  bool running_ = false;        // the stream is uncorked
+  bool fresh_ = false;          // the next write is the first since the uncorking
+  int64_t runStartNs_ = 0;      // the first write since the uncorking, and its first sample
+  int64_t runStartSample_ = 0;  //   (which the sink plays about its sink time later)
+  int64_t writtenEnd_ = 0;      // one past the last sample written
+  int64_t corkNs_ = 0;          // the stream is corked from then on if nothing sounds
   std::vector<ToneEvent> taken_;
   std::vector<int16_t> block_;
   ToneStream tones_;
@@ -392,12 +443,9 @@ class PulseToneOutput final : public ToneOutput {
 
   void SoundAt(int hz, int64_t atNs) override { Post({atNs, hz > 0 ? hz : 0}); }
   void NoSoundAt(int64_t atNs) override { Post({atNs, 0}); }
+  // The stream is corked after every sound anyway; a fallback may have a use for the word.
   void QuietUntil(int64_t untilNs) override {
-    if (other_) {
-      other_->QuietUntil(untilNs);
-    } else {
-      link_->QuietUntil(untilNs);
-    }
+    if (other_) other_->QuietUntil(untilNs);
   }
 
  private:

@@ -28,6 +28,10 @@ class ToneSchedule {
 
   // A block is about to be rendered: the monotonic time now and the block's first sample.
   void BeginBlock(int64_t nowNs, int64_t firstSample);
+  // The same for a device that is handed samples ahead, at times of its writer's choosing
+  // rather than at its own pace: the block's time says nothing about the device's clock, which
+  // stays the one taken at the first block.
+  void ContinueBlock(int64_t firstSample) { blockFirst_ = firstSample; }
 
   // The sample a switch takes effect at: never before the current block, never before the
   // switch placed before it. Events come in the order they were made.

@@ -15,6 +15,13 @@ constexpr int64_t kStaleNs = 200'000'000;
 // Room for the switches placed ahead of the block being rendered.
 constexpr size_t kPendingRoom = 4096;
 
+void ToSamples(std::span<const float> in, std::span<int16_t> out) {
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float v = std::clamp(in[i], -1.0f, 1.0f) * kVolume;
+    out[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+  }
+}
+
 }  // namespace
 
 ToneStream::ToneStream() {
@@ -34,6 +41,15 @@ void ToneStream::Restart(int sampleRate, int64_t latencyNs) {
 
 void ToneStream::Begin(int64_t nowNs, std::span<const ToneEvent> events) {
   schedule_->BeginBlock(nowNs, position_);
+  Place(nowNs, events);
+}
+
+void ToneStream::Continue(int64_t nowNs, std::span<const ToneEvent> events) {
+  schedule_->ContinueBlock(position_);
+  Place(nowNs, events);
+}
+
+void ToneStream::Place(int64_t nowNs, std::span<const ToneEvent> events) {
   for (ToneEvent event : events) {
     // Dropped before it is placed, so that it does not set the time the next tones follow.
     if (event.hz > 0 && event.atNs < nowNs - kStaleNs) event.hz = 0;
@@ -59,13 +75,23 @@ void ToneStream::Render(std::span<int16_t> out) {
   const size_t applied = renderer_->Render(pending_, first, block);
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(applied));
   pendingNs_.erase(pendingNs_.begin(), pendingNs_.begin() + static_cast<std::ptrdiff_t>(applied));
-  for (size_t i = 0; i < out.size(); ++i) {
-    const float v = std::clamp(block[i], -1.0f, 1.0f) * kVolume;
-    out[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
-  }
+  ToSamples(block, out);
   sounding_ = renderer_->Hz() != 0 || !pending_.empty();
   active_ = sounding_ || applied != 0 || placed_;
   position_ += static_cast<int64_t>(out.size());
+}
+
+int64_t ToneStream::QuietFrom() const {
+  if (pending_.empty()) return renderer_->Hz() == 0 ? position_ : -1;
+  return pending_.back().hz == 0 ? std::max(pending_.back().sample, position_) : -1;
+}
+
+void ToneStream::RenderAhead(std::span<int16_t> out) {
+  if (block_.size() < out.size()) block_.resize(out.size());
+  const std::span<float> block(block_.data(), out.size());
+  ToneRenderer renderer = *renderer_;
+  renderer.Render(pending_, position_, block);
+  ToSamples(block, out);
 }
 
 }  // namespace temiros
