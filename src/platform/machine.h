@@ -69,6 +69,13 @@ class Machine {
   // Tone generator: Sound starts a square wave that lasts until NoSound.
   virtual void Sound(int hz) = 0;
   virtual void NoSound() = 0;
+  // Sound, Delay and NoSound: a tone for a pause. A station that knows the tone's end as it
+  // starts it can hand both switches to its audio device at once.
+  virtual void SoundFor(int hz, int units) {
+    Sound(hz);
+    if (units > 0) Delay(units);
+    NoSound();
+  }
 
   // Display mode: with blinking on, attribute bit 7 blinks the character; off, it selects the
   // bright background colours 8..15.

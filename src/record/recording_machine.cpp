@@ -180,6 +180,11 @@ TimeOfDay RecordingMachine::TimeOfDayNow() {
 
 void RecordingMachine::Sound(int hz) { station_.Sound(hz); }
 void RecordingMachine::NoSound() { station_.NoSound(); }
+// As Sound, Delay and NoSound: the events come in before the pause.
+void RecordingMachine::SoundFor(int hz, int units) {
+  if (units > 0) TakeEvents();
+  station_.SoundFor(hz, units);
+}
 void RecordingMachine::SetBlinking(bool on) { station_.SetBlinking(on); }
 
 bool RecordingMachine::StopRequested() const {

@@ -61,6 +61,7 @@ class RecordingMachine : public Machine {
   TimeOfDay TimeOfDayNow() override;
   void Sound(int hz) override;
   void NoSound() override;
+  void SoundFor(int hz, int units) override;
   void SetBlinking(bool on) override;
   bool StopRequested() const override;
 

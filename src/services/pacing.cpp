@@ -14,10 +14,14 @@ constexpr ToneEntry kTones[] = {
     {kToneNone, 0}, {kToneClick, 1000}, {kToneBeep, 500}, {kToneBuzz, 25}, {50, 50}, {100, 100},
 };
 
+int PauseUnits(const Game& g, int n, bool forced) {
+  return !forced && g.flow.gameState == GameState::kTimedGame ? n / 5 : n;
+}
+
 }  // namespace
 
 void Pause(Game& g, int n, bool forced) {
-  if (!forced && g.flow.gameState == GameState::kTimedGame) n /= 5;
+  n = PauseUnits(g, n, forced);
   if (n > 0) g.machine.Delay(n);
 }
 
@@ -34,11 +38,17 @@ void PlaySound(Game& g, int toneCode, int length, int pauseAfter, bool forced) {
     if (entry.code == toneCode) tone = &entry;
   }
   if (tone == nullptr) return;
-  if (tone->hz != 0) g.machine.Sound(tone->hz);
   // A negative length leaves the tone sounding until the next sound operation.
-  if (length < 0) return;
-  Pause(g, length);
-  g.machine.NoSound();
+  if (length < 0) {
+    if (tone->hz != 0) g.machine.Sound(tone->hz);
+    return;
+  }
+  if (tone->hz != 0) {
+    g.machine.SoundFor(tone->hz, PauseUnits(g, length, false));
+  } else {
+    Pause(g, length);
+    g.machine.NoSound();
+  }
   Pause(g, pauseAfter);
 }
 

@@ -173,5 +173,46 @@ TEST(MachineCoreTones, ATonesLengthIsThePausesItSoundedOver) {
   }
 }
 
+// A tone for a pause is Sound, Delay and NoSound: the same tones and the same pace after it,
+// with its NoSound handed to the station before the pause, stamped at the pause's deadline.
+TEST(MachineCoreTones, SoundForIsSoundDelayNoSoundWithTheEndToldAtOnce) {
+  struct Telling : HeadlessMachine {
+    std::vector<int64_t> offsToldAtMs;
+    void SoundBetween(int hz, int64_t onNs, int64_t offNs) override {
+      offsToldAtMs.push_back(NowMs());
+      HeadlessMachine::SoundBetween(hz, onNs, offNs);
+    }
+  };
+  auto play = [](HeadlessMachine& m, bool together) {
+    m.AdvanceMs(40);
+    for (const auto& [hz, units] : {std::pair{1000, 1}, {500, 7}, {800, 0}}) {
+      if (together) {
+        m.SoundFor(hz, units);
+      } else {
+        m.Sound(hz);
+        if (units > 0) m.Delay(units);
+        m.NoSound();
+      }
+      m.Delay(5);
+    }
+    m.Sound(250);
+    m.Delay(3);
+    m.NoSound();
+  };
+  HeadlessMachine apart;
+  Telling together;
+  play(apart, false);
+  play(together, true);
+  ASSERT_EQ(together.Tones().size(), apart.Tones().size());
+  for (size_t i = 0; i < apart.Tones().size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(together.Tones()[i].hz, apart.Tones()[i].hz);
+    EXPECT_EQ(together.Tones()[i].startMs, apart.Tones()[i].startMs);
+    EXPECT_EQ(together.Tones()[i].lengthMs, apart.Tones()[i].lengthMs);
+  }
+  EXPECT_EQ(together.NowMs(), apart.NowMs());
+  EXPECT_EQ(together.offsToldAtMs, (std::vector<int64_t>{40, 46})) << "told when the tone starts";
+}
+
 }  // namespace
 }  // namespace temiros

@@ -170,6 +170,11 @@ void HeadlessMachine::Delay(int units) {
   MachineCore::Delay(units);
 }
 
+void HeadlessMachine::SoundFor(int hz, int units) {
+  emptyPolls_ = 0;
+  MachineCore::SoundFor(hz, units);
+}
+
 int32_t HeadlessMachine::ClockSeconds() {
   emptyPolls_ = 0;
   return MachineCore::ClockSeconds();

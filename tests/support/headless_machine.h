@@ -79,6 +79,7 @@ class HeadlessMachine : public MachineCore {
   KeyWord TakeKey() override;
   uint8_t KeyboardFlags() override { return flags_; }
   void Delay(int units) override;
+  void SoundFor(int hz, int units) override;
   int32_t ClockSeconds() override;
   TimeOfDay TimeOfDayNow() override;
 

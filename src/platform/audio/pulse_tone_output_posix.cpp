@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -89,15 +91,16 @@ class Link {
     finished_ = true;
   }
 
-  // From the game thread. False once the server is not used (the fallback takes the switch).
-  bool Post(const ToneEvent& event) {
+  // From the game thread: switches made together, taken in one write. False once the server
+  // is not used (the fallback takes them).
+  bool Post(std::span<const ToneEvent> events) {
     if (failed_) return false;
     bool wake = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      // A server that stopped taking samples leaves a backlog; only the latest switch matters.
-      if (incoming_.size() >= kMaxQueued) incoming_.clear();
-      incoming_.push_back(event);
+      // A server that stopped taking samples leaves a backlog; only the latest switches matter.
+      if (incoming_.size() + events.size() > kMaxQueued) incoming_.clear();
+      incoming_.insert(incoming_.end(), events.begin(), events.end());
       wake = ready_;
     }
     if (wake) Wake();
@@ -380,7 +383,8 @@ class Link {
     writtenEnd_ = first + settled + ahead;
     if (options_.onBlock) options_.onBlock(PlayNs(from), from, sent, sampleRate_);
 
-    if (quietFrom < 0) {
+    if (quietFrom < 0 || quietFrom > writtenEnd_) {
+      corkNs_ = std::numeric_limits<int64_t>::max();
       SetTimer(PlayNs(writtenEnd_) - kRefillNs);
     } else {
       corkNs_ = PlayNs(quietFrom) + sinkNs_ + kDrainMarginNs;
@@ -441,16 +445,19 @@ class PulseToneOutput final : public ToneOutput {
   PulseToneOutput(const PulseToneOutput&) = delete;
   PulseToneOutput& operator=(const PulseToneOutput&) = delete;
 
-  void SoundAt(int hz, int64_t atNs) override { Post({atNs, hz > 0 ? hz : 0}); }
-  void NoSoundAt(int64_t atNs) override { Post({atNs, 0}); }
+  void SoundAt(int hz, int64_t atNs) override { Post({{atNs, hz > 0 ? hz : 0}}); }
+  void NoSoundAt(int64_t atNs) override { Post({{atNs, 0}}); }
+  void SoundBetween(int hz, int64_t onNs, int64_t offNs) override {
+    Post({{onNs, hz > 0 ? hz : 0}, {offNs, 0}});
+  }
   // The stream is corked after every sound anyway; a fallback may have a use for the word.
   void QuietUntil(int64_t untilNs) override {
     if (other_) other_->QuietUntil(untilNs);
   }
 
  private:
-  void Post(const ToneEvent& event) {
-    if (!other_ && link_->Post(event)) return;
+  void Post(std::initializer_list<ToneEvent> events) {
+    if (!other_ && link_->Post(events)) return;
     if (!other_ && !fellBack_) {
       fellBack_ = true;
       if (fallback_) other_ = fallback_();
@@ -458,7 +465,9 @@ class PulseToneOutput final : public ToneOutput {
         for (const ToneEvent& waiting : link_->TakeWaiting()) Forward(waiting);
       }
     }
-    if (other_) Forward(event);
+    if (other_) {
+      for (const ToneEvent& event : events) Forward(event);
+    }
   }
 
   void Forward(const ToneEvent& event) {

@@ -21,6 +21,11 @@ class ToneOutput {
   // clock. The device may be closed meanwhile, once what has sounded has been played; a key
   // that ends the wait early and sounds a tone opens it again.
   virtual void QuietUntil(int64_t untilNs) { (void)untilNs; }
+  // A tone from onNs to offNs, both switches at once: a device may write it in one piece.
+  virtual void SoundBetween(int hz, int64_t onNs, int64_t offNs) {
+    SoundAt(hz, onNs);
+    NoSoundAt(offNs);
+  }
   // The same, at the moment they are made.
   void Sound(int hz) { SoundAt(hz, MonotonicNs()); }
   void NoSound() { NoSoundAt(MonotonicNs()); }

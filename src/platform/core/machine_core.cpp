@@ -79,7 +79,10 @@ void MachineCore::Delay(int units) {
   clockReads_.Activity();
   // The deadline counts from the call, or from the deadline of the pause or the stamp of the
   // tone switch it follows at once.
-  const int64_t deadline = pace_.PauseDeadline(NowNs(), units);
+  PauseTill(units, pace_.PauseDeadline(NowNs(), units));
+}
+
+void MachineCore::PauseTill(int units, int64_t deadline) {
   TakeIn();
   Present();
   if (units <= 0 || stop_) return;
@@ -118,6 +121,23 @@ void MachineCore::Sound(int hz) {
 void MachineCore::NoSound() {
   clockReads_.Activity();
   NoSoundAt(pace_.SwitchStamp(NowNs()));
+}
+
+void MachineCore::SoundFor(int hz, int units) {
+  if (units <= 0) {
+    Sound(hz);
+    NoSound();
+    return;
+  }
+  clockReads_.Activity();
+  const int64_t on = pace_.SwitchStamp(NowNs());
+  const int64_t deadline = pace_.PauseDeadline(NowNs(), units);
+  // The NoSound after the pause is stamped at its deadline: the station has both at once.
+  SoundBetween(hz, on, deadline);
+  PauseTill(units, deadline);
+  // The NoSound's place in the pace, as NoSound would take it.
+  clockReads_.Activity();
+  pace_.SwitchStamp(NowNs());
 }
 
 void MachineCore::SetBlinking(bool on) {

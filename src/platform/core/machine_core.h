@@ -32,6 +32,7 @@ class MachineCore : public Machine {
   TimeOfDay TimeOfDayNow() override;
   void Sound(int hz) final;
   void NoSound() final;
+  void SoundFor(int hz, int units) override;
   void SetBlinking(bool on) final;
   bool StopRequested() const final { return stop_; }
 
@@ -66,6 +67,11 @@ class MachineCore : public Machine {
   virtual void Present() = 0;
   virtual void SoundAt(int hz, int64_t atNs) = 0;
   virtual void NoSoundAt(int64_t atNs) = 0;
+  // A tone from onNs to offNs, both switches at once.
+  virtual void SoundBetween(int hz, int64_t onNs, int64_t offNs) {
+    SoundAt(hz, onNs);
+    NoSoundAt(offNs);
+  }
   // No tone switch comes before untilNs (kNoDeadline: none until a key): the game waits for a
   // key or for the next second. A station's audio device may close meanwhile.
   virtual void QuietUntil(int64_t untilNs) { (void)untilNs; }
@@ -81,6 +87,8 @@ class MachineCore : public Machine {
 
  private:
   bool KeyReady() const { return !keys_.empty() && !KeysHeldBack(); }
+  // The pause of a Delay, until its deadline.
+  void PauseTill(int units, int64_t deadline);
 
   const Screen* screen_ = nullptr;
   std::deque<KeyWord> keys_;

@@ -108,6 +108,10 @@ void TerminalMachine::SoundAt(int hz, int64_t atNs) { tones_->SoundAt(hz, atNs);
 
 void TerminalMachine::NoSoundAt(int64_t atNs) { tones_->NoSoundAt(atNs); }
 
+void TerminalMachine::SoundBetween(int hz, int64_t onNs, int64_t offNs) {
+  tones_->SoundBetween(hz, onNs, offNs);
+}
+
 void TerminalMachine::QuietUntil(int64_t untilNs) { tones_->QuietUntil(untilNs); }
 
 }  // namespace temiros

@@ -37,6 +37,7 @@ class TerminalMachine final : public MachineCore {
   void Present() override;
   void SoundAt(int hz, int64_t atNs) override;
   void NoSoundAt(int64_t atNs) override;
+  void SoundBetween(int hz, int64_t onNs, int64_t offNs) override;
   void QuietUntil(int64_t untilNs) override;
   void ApplyKeyboardFlags(uint8_t flags) override;
   void Attached() override { repaint_ = true; }

@@ -410,6 +410,10 @@ void WindowMachine::SoundAt(int hz, int64_t atNs) { tones_->SoundAt(hz, atNs); }
 
 void WindowMachine::NoSoundAt(int64_t atNs) { tones_->NoSoundAt(atNs); }
 
+void WindowMachine::SoundBetween(int hz, int64_t onNs, int64_t offNs) {
+  tones_->SoundBetween(hz, onNs, offNs);
+}
+
 void WindowMachine::QuietUntil(int64_t untilNs) { tones_->QuietUntil(untilNs); }
 
 }  // namespace temiros
