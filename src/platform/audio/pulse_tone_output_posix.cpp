@@ -59,8 +59,9 @@ constexpr auto kStopStep = std::chrono::milliseconds(10);
 // The stream is corked while nothing sounds. At every switch the thread writes the samples that
 // no later switch can change and, after them, the sound going on as it is for a while ahead;
 // the next switch writes over that from its own sample on, before the sink has taken it. So a
-// beep is a write at its Sound and one at its NoSound, and the stream is corked once it has
-// played out: the server is not asked to wake the thread for every few milliseconds of sound.
+// beep whose two switches come together is one write (apart, a write at each), and the stream
+// is corked once it has played out: the server is not asked to wake the thread for every few
+// milliseconds of sound.
 class Link {
  public:
   Link(const PulseLibrary& pa, const PulseToneOptions& options) : pa_(pa), options_(options) {
