@@ -12,7 +12,8 @@
 // It plays N clicks (1000 Hz for 1 ms, gaps of 2..9 ms), N buzzes (25 Hz for 500 ms), then,
 // after a silence long enough for the device to be closed, N beeps of 500 Hz a second apart,
 // each a millisecond longer than the one before, from 2 ms on, each followed by the quiet until
-// the next second (the PressAnyKey beeps). The
+// the next second (the PressAnyKey beeps, handed over with both switches at once as the machine
+// does a tone for a pause). The
 // stream is taken from the blocks as they are handed to the driver (the disk driver's file
 // starts afresh at each opening). A sample reaches the driver when the callback hands over its
 // block, plus its place in the block at the sample rate; a real device adds its own buffer.
@@ -202,6 +203,13 @@ int main(int argc, char** argv) {
       played.push_back(p);
       WaitUntil(p.offNs + gapNs);
     };
+    // A tone for a pause, as the machine hands it over: both switches at once.
+    auto playFor = [&](int hz, int64_t lengthNs) {
+      const int64_t onNs = MonotonicNs();
+      tones->SoundBetween(hz, onNs, onNs + lengthNs);
+      played.push_back({hz, onNs, onNs, onNs + lengthNs, onNs + lengthNs});
+      WaitUntil(onNs + lengthNs);
+    };
     for (int i = 0; i < clicks; ++i) {
       seed = seed * 1103515245u + 12345u;
       play(1000, 1'000'000, (2 + (seed >> 16) % 8) * 1'000'000);
@@ -216,7 +224,7 @@ int main(int argc, char** argv) {
       // and says so.
       for (int i = 0; i < beeps; ++i) {
         WaitUntil(startNs + int64_t{i} * 1'000'000'000);
-        play(500, int64_t{std::min(i + 2, 100)} * 1'000'000, 0);
+        playFor(500, int64_t{std::min(i + 2, 100)} * 1'000'000);
         tones->QuietUntil(startNs + int64_t{i + 1} * 1'000'000'000);
       }
       WaitUntil(startNs + int64_t{beeps} * 1'000'000'000);

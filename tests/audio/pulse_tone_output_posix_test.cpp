@@ -151,6 +151,15 @@ struct Capture {
   }
 };
 
+// Options that play on `server` and hand every write to `capture`.
+PulseToneOptions CapturedOn(const PrivatePulseServer& server, Capture& capture) {
+  PulseToneOptions options;
+  options.server = server.Address().c_str();
+  options.onBlock = [&capture](int64_t nowNs, int64_t first, std::span<const int16_t> block,
+                               int rate) { capture.Take(nowNs, first, block, rate); };
+  return options;
+}
+
 // Each tone is played for the time between its switches, to the sample, at its frequency: a
 // click, a beep, a buzz shorter than what is written ahead and one longer (written on as it
 // goes on). Once a tone has played out the stream is corked: nothing is written until the
@@ -160,10 +169,7 @@ TEST(PulseToneOutput, PlaysEachToneExactlyAndCorksOnceItHasPlayed) {
   if (server.Address().empty()) GTEST_SKIP() << "no PulseAudio server could be started";
   Capture capture;
   Recorded fallback;
-  PulseToneOptions options;
-  options.server = server.Address().c_str();
-  options.onBlock = [&capture](int64_t nowNs, int64_t first, std::span<const int16_t> block,
-                               int rate) { capture.Take(nowNs, first, block, rate); };
+  const PulseToneOptions options = CapturedOn(server, capture);
   struct Played {
     int hz;
     int64_t onNs, offNs, afterNs;
@@ -215,10 +221,7 @@ TEST(PulseToneOutput, ASwitchWithinWhatWasWrittenAheadReplacesIt) {
   if (server.Address().empty()) GTEST_SKIP() << "no PulseAudio server could be started";
   Capture capture;
   Recorded fallback;
-  PulseToneOptions options;
-  options.server = server.Address().c_str();
-  options.onBlock = [&capture](int64_t nowNs, int64_t first, std::span<const int16_t> block,
-                               int rate) { capture.Take(nowNs, first, block, rate); };
+  const PulseToneOptions options = CapturedOn(server, capture);
   int64_t ons[2] = {};
   int64_t offs[2] = {};
   {
