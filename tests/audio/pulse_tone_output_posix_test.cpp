@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -100,6 +101,56 @@ class PrivatePulseServer {
   TempDir dir_;
   pid_t pid_ = -1;
   std::string address_;
+};
+
+// What the server's sink plays, recorded from its monitor by parecord (pulseaudio-utils) as
+// 16-bit stereo until Stop(); Samples() is the left channel. Started() is false when parecord
+// is not installed or the file is not written.
+class MonitorRecording {
+ public:
+  explicit MonitorRecording(const std::string& server) {
+    if (dir_.Path().empty()) return;
+    file_ = dir_.Path() + "/monitor.raw";
+    const std::string serverArg = "--server=" + server;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("PULSE_CLIENTCONFIG", "/dev/null", 1);
+      execlp("parecord", "parecord", serverArg.c_str(), "--device=test.monitor", "--raw",
+             "--format=s16le", "--rate=48000", "--channels=2", file_.c_str(),
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 100 && pid_ > 0 && !std::filesystem::exists(file_); ++i) {
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+    // The recording has begun once the monitor runs; what the sink played before is not in it.
+    std::this_thread::sleep_for(milliseconds(300));
+  }
+  ~MonitorRecording() { Stop(); }
+
+  bool Started() const { return pid_ > 0 && std::filesystem::exists(file_); }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGINT);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  std::vector<int16_t> Samples() const {
+    std::vector<int16_t> left;
+    FILE* in = std::fopen(file_.c_str(), "rb");
+    if (in == nullptr) return left;
+    int16_t frame[2];
+    while (std::fread(frame, sizeof frame, 1, in) == 1) left.push_back(frame[0]);
+    std::fclose(in);
+    return left;
+  }
+
+ private:
+  TempDir dir_;
+  std::string file_;
+  pid_t pid_ = -1;
 };
 
 // What a fallback generator was given, in order.
@@ -248,6 +299,45 @@ TEST(PulseToneOutput, ASwitchWithinWhatWasWrittenAheadReplacesIt) {
   for (int i = 0; i < 2; ++i) EXPECT_EQ(runs[i].Length(), samples(offs[i] - ons[i]));
   EXPECT_NEAR(static_cast<double>(runs[1].first - runs[0].first),
               static_cast<double>(samples(ons[1] - ons[0])), 1.0);
+}
+
+// What the server played, as the sink's monitor recorded it: a tone after the stream was corked
+// starts at its own distance in time from the tone before, not after what was written ahead of
+// that one and never played, and both keep their lengths to the sample.
+TEST(PulseToneOutput, AToneAfterACorkingStartsAtItsTimeOnTheServer) {
+  PrivatePulseServer server;
+  if (server.Address().empty()) GTEST_SKIP() << "no PulseAudio server could be started";
+  MonitorRecording monitor(server.Address());
+  if (!monitor.Started()) GTEST_SKIP() << "parecord (pulseaudio-utils) could not record";
+  Recorded fallback;
+  PulseToneOptions options;
+  options.server = server.Address().c_str();
+  int64_t ons[2] = {};
+  int64_t offs[2] = {};
+  {
+    std::unique_ptr<ToneOutput> tones = OpenPulseToneOutput(options, RecordingFallback(fallback));
+    ASSERT_NE(tones, nullptr);
+    std::this_thread::sleep_for(milliseconds(200));
+    for (int i = 0; i < 2; ++i) {
+      ons[i] = MonotonicNs();
+      tones->SoundAt(500, ons[i]);
+      std::this_thread::sleep_for(milliseconds(13));
+      offs[i] = MonotonicNs();
+      tones->NoSoundAt(offs[i]);
+      std::this_thread::sleep_for(milliseconds(400));
+    }
+  }
+  monitor.Stop();
+  EXPECT_EQ(fallback.opened, 0) << "the server did not take the stream";
+  const std::vector<int16_t> played = monitor.Samples();
+  const std::vector<SoundRun> runs = FindRuns<int16_t>(played, 16);
+  ASSERT_EQ(runs.size(), 2u);
+  auto samples = [](int64_t ns) { return std::llround(static_cast<double>(ns) * 48000 / 1e9); };
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(runs[i].Length(), samples(offs[i] - ons[i]));
+  // Each start waits on the thread and the server a few milliseconds, more on a busy machine;
+  // what was written ahead and left after the corking would be some 80 ms.
+  EXPECT_NEAR(static_cast<double>(runs[1].first - runs[0].first),
+              static_cast<double>(samples(ons[1] - ons[0])), samples(15'000'000));
 }
 
 // A socket nobody listens on, and one that takes the connection but never answers: the switches

@@ -310,13 +310,15 @@ class Link {
     if (link->running_) link->Write();
   }
 
-  // A tone after a silence: the stream starts on a clock of its own, the first write goes
-  // with the uncorking.
+  // A tone after a silence: what was written ahead of the last one and not played is dropped,
+  // the stream starts on a clock of its own, and the first write goes with the uncorking.
+  // Dropping it here rather than at the corking lets the server answer the two together.
   void Uncork() {
     tones_.Restart(sampleRate_, latencyNs_);
     running_ = true;
     fresh_ = true;
     writtenEnd_ = tones_.Position();
+    pa_.operation_unref(pa_.stream_flush(paStream_, nullptr, nullptr));
     pa_.operation_unref(pa_.stream_cork(paStream_, 0, nullptr, nullptr));
     if (!sinkAsked_) {
       sinkAsked_ = true;
@@ -325,12 +327,10 @@ class Link {
     Write();
   }
 
-  // Once what sounded has been played: what was written ahead is dropped, and nothing more is
-  // written until the next tone.
+  // Once what sounded has been played, nothing more is written until the next tone.
   void Cork() {
     running_ = false;
     pa_.operation_unref(pa_.stream_cork(paStream_, 1, nullptr, nullptr));
-    pa_.operation_unref(pa_.stream_flush(paStream_, nullptr, nullptr));
   }
 
   // When the sink plays a sample of this run, by the run's clock.
