@@ -105,7 +105,7 @@ class PrivatePulseServer {
 
 // What the server's sink plays, recorded from its monitor by parecord (pulseaudio-utils) as
 // 16-bit stereo until Stop(); Samples() is the left channel. Started() is false when parecord
-// is not installed or the file is not written.
+// is not installed or has recorded nothing within five seconds.
 class MonitorRecording {
  public:
   explicit MonitorRecording(const std::string& server) {
@@ -120,15 +120,16 @@ class MonitorRecording {
              static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 100 && pid_ > 0 && !std::filesystem::exists(file_); ++i) {
+    // What the sink plays is recorded once the file grows: 50 ms of it have come then.
+    for (int i = 0; i < 250 && pid_ > 0 && !started_; ++i) {
       std::this_thread::sleep_for(milliseconds(20));
+      std::error_code missing;
+      started_ = std::filesystem::file_size(file_, missing) >= 48 * 4 * 50 && !missing;
     }
-    // The recording has begun once the monitor runs; what the sink played before is not in it.
-    std::this_thread::sleep_for(milliseconds(300));
   }
   ~MonitorRecording() { Stop(); }
 
-  bool Started() const { return pid_ > 0 && std::filesystem::exists(file_); }
+  bool Started() const { return started_; }
 
   void Stop() {
     if (pid_ <= 0) return;
@@ -151,6 +152,7 @@ class MonitorRecording {
   TempDir dir_;
   std::string file_;
   pid_t pid_ = -1;
+  bool started_ = false;
 };
 
 // What a fallback generator was given, in order.
