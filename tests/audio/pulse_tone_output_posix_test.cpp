@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -213,6 +214,34 @@ PulseToneOptions CapturedOn(const PrivatePulseServer& server, Capture& capture) 
   return options;
 }
 
+// Two tones on a generator opened with `options`, once its stream is set up: each sounds for
+// onMs and is followed by gapMs of silence, and the generator is closed tailMs after. The stamps
+// of their switches.
+struct TwoTones {
+  std::array<int64_t, 2> ons{};
+  std::array<int64_t, 2> offs{};
+};
+TwoTones PlayTwoTones(const PulseToneOptions& options, Recorded& fallback,
+                      const std::array<int, 2>& hz, int onMs, int gapMs, int tailMs) {
+  TwoTones played;
+  std::unique_ptr<ToneOutput> tones = OpenPulseToneOutput(options, RecordingFallback(fallback));
+  if (tones == nullptr) {
+    ADD_FAILURE() << "no generator";
+    return played;
+  }
+  std::this_thread::sleep_for(milliseconds(200));
+  for (int i = 0; i < 2; ++i) {
+    played.ons[i] = MonotonicNs();
+    tones->SoundAt(hz[i], played.ons[i]);
+    std::this_thread::sleep_for(milliseconds(onMs));
+    played.offs[i] = MonotonicNs();
+    tones->NoSoundAt(played.offs[i]);
+    std::this_thread::sleep_for(milliseconds(gapMs));
+  }
+  std::this_thread::sleep_for(milliseconds(tailMs));
+  return played;
+}
+
 // Each tone is played for the time between its switches, to the sample, at its frequency: a
 // click, a beep, a buzz shorter than what is written ahead and one longer (written on as it
 // goes on). Once a tone has played out the stream is corked: nothing is written until the
@@ -275,22 +304,7 @@ TEST(PulseToneOutput, ASwitchWithinWhatWasWrittenAheadReplacesIt) {
   Capture capture;
   Recorded fallback;
   const PulseToneOptions options = CapturedOn(server, capture);
-  int64_t ons[2] = {};
-  int64_t offs[2] = {};
-  {
-    std::unique_ptr<ToneOutput> tones = OpenPulseToneOutput(options, RecordingFallback(fallback));
-    ASSERT_NE(tones, nullptr);
-    std::this_thread::sleep_for(milliseconds(200));
-    for (int i = 0; i < 2; ++i) {
-      ons[i] = MonotonicNs();
-      tones->SoundAt(i == 0 ? 500 : 1000, ons[i]);
-      std::this_thread::sleep_for(milliseconds(6));
-      offs[i] = MonotonicNs();
-      tones->NoSoundAt(offs[i]);
-      std::this_thread::sleep_for(milliseconds(12));
-    }
-    std::this_thread::sleep_for(milliseconds(300));
-  }
+  const auto [ons, offs] = PlayTwoTones(options, fallback, {500, 1000}, 6, 12, 300);
   EXPECT_EQ(fallback.opened, 0) << "the server did not take the stream";
   std::lock_guard<std::mutex> lock(capture.mutex);
   const std::vector<SoundRun> runs = FindRuns<int16_t>(capture.samples, 16);
@@ -314,21 +328,7 @@ TEST(PulseToneOutput, AToneAfterACorkingStartsAtItsTimeOnTheServer) {
   Recorded fallback;
   PulseToneOptions options;
   options.server = server.Address().c_str();
-  int64_t ons[2] = {};
-  int64_t offs[2] = {};
-  {
-    std::unique_ptr<ToneOutput> tones = OpenPulseToneOutput(options, RecordingFallback(fallback));
-    ASSERT_NE(tones, nullptr);
-    std::this_thread::sleep_for(milliseconds(200));
-    for (int i = 0; i < 2; ++i) {
-      ons[i] = MonotonicNs();
-      tones->SoundAt(500, ons[i]);
-      std::this_thread::sleep_for(milliseconds(13));
-      offs[i] = MonotonicNs();
-      tones->NoSoundAt(offs[i]);
-      std::this_thread::sleep_for(milliseconds(400));
-    }
-  }
+  const auto [ons, offs] = PlayTwoTones(options, fallback, {500, 500}, 13, 400, 0);
   monitor.Stop();
   EXPECT_EQ(fallback.opened, 0) << "the server did not take the stream";
   const std::vector<int16_t> played = monitor.Samples();
